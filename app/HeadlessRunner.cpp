@@ -1,0 +1,46 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/Replay.h"
+#include "content/Content.h"
+#include "content/scenes/HudScene.h"
+#include "game/Scripts/UIManager.h"
+#include "platform/core/Core.h"
+#include "platform/services/ContentFolder.h"
+
+namespace velbrook::app {
+
+std::string HeadlessRunner::DefaultReplayPath() {
+    return (engine::ContentFolder::DataFile("replays") / "car_level_1.json").string();
+}
+
+void HeadlessRunner::Boot(const std::string& dataDir) {
+    engine::Engine::Get();
+    engine::Application::SetPersistentDataPath(dataDir);
+    content::RegisterAll();
+    content::Boot();
+}
+
+bool HeadlessRunner::SummaryShown() {
+    engine::GameObject* go = engine::GameObject::Find(content::HudScene::UI_MANAGER);
+    const UIManager* ui = go ? go->GetComponent<UIManager>() : nullptr;
+    if (!ui) return false;
+    auto shown = [](const engine::Ref<engine::GameObject>& screen) {
+        return screen && screen->activeInHierarchy();
+    };
+    return shown(ui->_summaryScreen) || shown(ui->_summaryScreen_Korvan);
+}
+
+int HeadlessRunner::Play(int frames, double frameTime, ReplayPlayer* replay) {
+    const int afterSummary = static_cast<int>(AFTER_SUMMARY_SECONDS / frameTime + 0.5);
+    int summaryFrames = -1;
+    int played = 0;
+    for (; played < frames && !engine::Application::isQuitting(); ++played) {
+        if (summaryFrames >= 0 && ++summaryFrames > afterSummary) break;
+        if (replay) replay->ApplyUntil(played * frameTime);
+        engine::Engine::Get().Step(static_cast<float>(frameTime));
+        if (summaryFrames < 0 && SummaryShown()) summaryFrames = 0;
+    }
+    return played;
+}
+
+}  // namespace velbrook::app

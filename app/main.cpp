@@ -1,0 +1,89 @@
+// velbrook: runs the game headless at a fixed frame time and prints what happened.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/HeadlessRunner.h"
+#include "app/Replay.h"
+#include "game/Scripts/PlayerDataManager.h"
+#include "platform/core/Core.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (std::filesystem::path(xdg) / "velbrook").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".local" / "share" / "velbrook").string();
+    return (std::filesystem::temp_directory_path() / "velbrook").string();
+}
+
+void PrintRecord() {
+    auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+    if (!record) return;
+    std::cout << "Player record: " << record->GetCurrentMoney() << " coins; finished levels: car "
+              << record->LevelsFinished() << ", trailer " << record->LevelsFinishedTrailer()
+              << ", truck " << record->LevelsFinishedTruck() << ", bus " << record->LevelsFinishedBus()
+              << ", survival " << record->LevelsFinishedSurvival() << ".\n";
+    // Best time of the level the session played (kinds: 1 car, 2 trailer, 3 truck, 4 bus, 6 survival).
+    int kind = record->_survivalMode ? 6 : record->_currentMode;
+    std::string key = "BestTime_" + std::to_string(kind) + "_" + std::to_string(record->_currentLevel);
+    if (engine::PlayerPrefs::HasKey(key))
+        std::cout << "Best time " << key << ": " << engine::PlayerPrefs::GetFloat(key) << " s.\n";
+    else
+        std::cout << "No best time under " << key << ".\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Velbrook, run headless: boots the first scene and plays frames."};
+    std::string dataDir = DefaultDataDir();
+    int frames = 3600;
+    double seconds = 0;
+    double frameTime = 1.0 / 60.0;
+    app.add_option("--data-dir", dataDir, "Persistent data folder (save file, preferences)");
+    app.add_option("--frames", frames,
+                   "Most frames to play (a run ends a few seconds after a level summary shows)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Play this many seconds instead of a frame count")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-time", frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
+    std::string replayPath;
+    app.add_option("--replay", replayPath,
+                   "Recorded input to play (JSON); by default the bundled win of car level 1");
+    CLI11_PARSE(app, argc, argv);
+
+    using velbrook::app::HeadlessRunner;
+    if (replayPath.empty()) replayPath = HeadlessRunner::DefaultReplayPath();
+    std::string error;
+    auto loaded = velbrook::app::Replay::Load(replayPath, &error);
+    if (!loaded) {
+        std::cerr << "velbrook: bad replay: " << error << "\n";
+        return 2;
+    }
+    velbrook::app::ReplayPlayer replay(std::move(*loaded));
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "velbrook: can't use the data folder '" << dataDir << "': " << ec.message() << "\n";
+        return 2;
+    }
+
+    HeadlessRunner::Boot(dataDir);
+    int toPlay = seconds > 0 ? static_cast<int>(seconds / frameTime + 0.5) : frames;
+    int played = HeadlessRunner::Play(toPlay, frameTime, &replay);
+    engine::Application::NotifyQuit();
+
+    int warnings = engine::Log::Count(engine::LogLevel::Warning);
+    int errors = engine::Log::Count(engine::LogLevel::Error);
+    std::cout << "Played " << played << " frames (" << played * frameTime << " s of game at "
+              << frameTime << " s a frame); " << warnings << " warnings, " << errors << " errors.\n";
+    PrintRecord();
+    engine::Engine::Reset();
+    return 0;
+}

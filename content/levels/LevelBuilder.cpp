@@ -1,0 +1,163 @@
+#include "content/levels/LevelBuilder.h"
+
+#include <cmath>
+
+#include "content/common/Objects.h"
+#include "game/Scripts/Small/CheckpointManager.h"
+#include "game/Scripts/Small/FailTrigger.h"
+#include "game/Scripts/Small/ObjectCollisionCheck.h"
+#include "game/Scripts/Small/ParkingSpot.h"
+#include "game/Scripts/VehicleSpawner.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace velbrook::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using Kind = LevelLayoutFile::Kind;
+
+struct Evaluated {
+    Vector3 position, rotation, size, scale, collider;
+};
+
+Vector3 Eval(const LevelLayoutFile::Vector& v, std::span<const float> values) {
+    return {v.x.Evaluate(values), v.y.Evaluate(values), v.z.Evaluate(values)};
+}
+
+bool Positive(const Vector3& v) { return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f; }
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+/// Why the evaluated values can't be built, or nullptr.
+const char* Unusable(const LevelLayoutFile::Object& o, const Evaluated& e) {
+    if (!Finite(e.position) || !Finite(e.rotation)) return "its pose is not a finite number";
+    bool sized = o.kind == Kind::Wall || o.kind == Kind::Kerb || o.kind == Kind::ParkingSpot ||
+                 o.kind == Kind::FailZone;
+    bool prop = o.kind == Kind::Prop || o.kind == Kind::MovableProp;
+    if (sized && !Positive(e.size)) return "'size' is not above 0";
+    if (prop && !Positive(e.scale)) return "'scale' is not above 0";
+    if (prop && o.flag && !Positive(e.collider)) return "'collider' is not above 0";
+    return nullptr;
+}
+
+/// A box standing on its object's origin.
+engine::BoxCollider* StandingBox(GameObject* go, const Vector3& size, bool trigger = false) {
+    return Objects::AddBox(go, size, {0, size.y * 0.5f, 0}, trigger);
+}
+
+GameObject* Place(const LevelLayoutFile::Object& o, const Evaluated& e, GameObject* parent = nullptr) {
+    GameObject* go = Objects::Create(o.name, parent);
+    go->transform()->SetPositionAndRotation(e.position, engine::Quaternion::Euler(e.rotation));
+    return go;
+}
+
+/// What the objects of one level share while it is built.
+struct LevelContext {
+    /// The parent of the movable props, made with the first one.
+    GameObject* movableProps = nullptr;
+
+    GameObject* MovablePropsRoot() {
+        if (!movableProps) movableProps = Objects::Create(LevelBuilder::MOVABLE_PROPS_NAME);
+        return movableProps;
+    }
+};
+
+void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelContext& level) {
+    switch (o.kind) {
+        case Kind::Spawner:
+            Place(o, e)->AddComponent<VehicleSpawner>()->_spawnVehicle = o.flag;
+            break;
+        case Kind::Wall:
+        case Kind::Kerb: {
+            GameObject* go = Place(o, e);
+            if (o.flag) go->SetTag("Road");
+            StandingBox(go, e.size);
+            Objects::AddMesh(go, o.mesh, o.material);
+            break;
+        }
+        case Kind::ParkingSpot: {
+            // The spot's behaviour sits on the child with its box; the HUD finds the manager
+            // by its name, and the manager shows the spot (no checkpoints in these levels).
+            GameObject* manager = Place(o, e);
+            GameObject* spot = Objects::Create(LevelBuilder::SPOT_NAME, manager);
+            StandingBox(spot, e.size, true);
+            auto* behaviour = spot->AddComponent<ParkingSpot>();
+            // Painted on the ground, one colour per state; the spot shows the one it is in.
+            auto marking = [&](const char* name, const char* material) {
+                GameObject* m = Objects::Create(name, spot, {0, 0.01f, 0});
+                m->transform()->SetLocalScale({e.size.x, 1.0f, e.size.z});
+                Objects::AddMesh(m, LevelBuilder::SPOT_MARKING_MESH, material);
+                return m;
+            };
+            behaviour->_yellowColor = marking("Yellow", "SpotYellow");
+            behaviour->_greenColor = marking("Green", "SpotGreen");
+            behaviour->_greenColor->SetActive(false);
+            manager->AddComponent<CheckpointManager>()->ParkingSpot = spot;
+            break;
+        }
+        case Kind::Prop: {
+            GameObject* go = Place(o, e);
+            go->transform()->SetLocalScale(e.scale);
+            Objects::AddMesh(go, o.mesh, o.material);
+            if (o.flag) StandingBox(go, e.collider);
+            break;
+        }
+        case Kind::MovableProp: {
+            // The prop watches its place relative to this parent; the parent itself may be
+            // moved (into the environment's levels folder) without that counting as a knock.
+            GameObject* go = Place(o, e, level.MovablePropsRoot());
+            go->transform()->SetLocalScale(e.scale);
+            Objects::AddMesh(go, o.mesh, o.material);
+            StandingBox(go, e.collider);
+            go->AddComponent<engine::Rigidbody>()->SetMass(o.mass);
+            go->AddComponent<ObjectCollisionCheck>();
+            break;
+        }
+        case Kind::FailZone: {
+            GameObject* go = Place(o, e);
+            auto* zone = go->AddComponent<FailTrigger>();
+            zone->_bc = StandingBox(go, e.size, true);
+            if (!o.mesh.empty()) Objects::AddMesh(go, o.mesh, o.material);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string LevelBuilder::SceneName(int mode, int number) {
+    return "Level_" + std::to_string(mode) + "_" + std::to_string(number);
+}
+
+bool LevelBuilder::Build(const LevelLayoutFile& file, int number) {
+    const LevelLayoutFile::Level* level = file.FindLevel(number);
+    if (!level || !level->layout) {
+        engine::Log::Error("Level layout " + file.origin() + " has no level " + std::to_string(number) + ".");
+        return false;
+    }
+    const std::vector<float> values = level->ParamValues();
+    const bool mirrored = level->Mirrored();
+    const std::string scene = SceneName(file.mode(), number);
+    LevelContext context;
+    for (const LevelLayoutFile::Object& o : level->layout->objects) {
+        Evaluated e{Eval(o.position, values), Eval(o.rotation, values), Eval(o.size, values),
+                    Eval(o.scale, values), Eval(o.collider, values)};
+        if (mirrored) {
+            // Across the X = 0 plane: turns about Y and Z change sense.
+            e.position.x = -e.position.x;
+            e.rotation.y = -e.rotation.y;
+            e.rotation.z = -e.rotation.z;
+        }
+        if (const char* bad = Unusable(o, e)) {
+            engine::Log::Error(scene + ": " + o.where + " '" + o.name + "': " + bad +
+                               " at this level; left out.");
+            continue;
+        }
+        BuildObject(o, e, context);
+    }
+    return true;
+}
+
+}  // namespace velbrook::content

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
+
+namespace velbrook::content {
+
+/// The environment's own view. Driven vehicles bring their cameras (tagged "MainCamera", the
+/// outside one with the orbit rig the HUD works with); while such a vehicle is active this
+/// camera stands down, so that the vehicle's view is the main camera. Without one (before the
+/// spawn, in an empty environment) it is the main camera itself.
+class EnvironmentCamera : public engine::Behaviour {
+public:
+    void Awake() override;
+    void LateUpdate() override;
+
+    /// True while the active vehicle shows one of its own cameras.
+    static bool VehicleViewActive();
+
+private:
+    engine::Ref<engine::Camera> camera_;
+};
+
+}  // namespace velbrook::content

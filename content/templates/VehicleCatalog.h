@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "content/templates/VehicleDef.h"
+
+namespace velbrook::content {
+
+/// The garage's vehicle data, read from data/vehicles.json. A vehicle whose entry is bad is
+/// logged as an error and left out (its template is then missing), the others still load.
+class VehicleCatalog {
+public:
+    VehicleCatalog() = delete;
+
+    static constexpr int VEHICLE_COUNT = 15;
+    static constexpr int MAX_SENSOR_SETS = 3;
+
+    /// Vehicles of a garage file's text, in file order; `origin` names it in log lines.
+    static std::vector<VehicleDef> Parse(std::string_view text, std::string_view origin);
+    static std::vector<VehicleDef> Load(const std::filesystem::path& file);
+    /// The game's garage, read once per process.
+    static const std::vector<VehicleDef>& Garage();
+    /// The garage's vehicle `id`, or nullptr.
+    static const VehicleDef* Find(int id);
+};
+
+}  // namespace velbrook::content

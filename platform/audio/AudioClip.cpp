@@ -1,0 +1,15 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cmath>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, float lengthSeconds)
+    : name_(std::move(name)),
+      length_(std::isfinite(lengthSeconds) && lengthSeconds > 0 ? lengthSeconds : 0.0f) {}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds) {
+    return std::make_shared<AudioClip>(std::move(name), lengthSeconds);
+}
+
+}  // namespace engine

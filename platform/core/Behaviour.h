@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Collision;
+
+/// A component with an enabled flag that receives the engine's messages.
+///
+/// Order: Awake (when added to an active object, or when its object first becomes active),
+/// OnEnable (each time it becomes active and enabled), Start (once, before its first Update),
+/// then per frame FixedUpdate (per fixed step), Update, LateUpdate and OnGUI; OnDisable when it
+/// stops being active and enabled; OnDestroy when it is destroyed (if it was awoken).
+/// Inactive objects and disabled behaviours get no per-frame messages.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+
+    // Delayed invocations, on scaled game time. They survive disabling; destruction cancels them.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string name, float firstDelay, float interval,
+                         std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+
+    // Routines. The first part runs at once, up to its first co_await.
+    RoutineHandle StartCoroutine(std::string name, Routine routine);
+    RoutineHandle StartCoroutine(Routine routine) { return StartCoroutine({}, std::move(routine)); }
+    /// Stops every routine of this behaviour started under the name.
+    void StopCoroutine(std::string_view name);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    bool IsRoutineRunning(std::string_view name) const;
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+// Everything of the engine core, for game code.
+#include "platform/core/Application.h"
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/QualitySettings.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeName.h"
+#include "platform/core/Vector3.h"

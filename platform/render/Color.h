@@ -1,0 +1,49 @@
+#pragma once
+
+namespace engine {
+
+/// A linear RGBA colour, components nominally in 0..1.
+struct Color {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 1.0f;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color white() { return {1, 1, 1, 1}; }
+    static constexpr Color black() { return {0, 0, 0, 1}; }
+    static constexpr Color red() { return {1, 0, 0, 1}; }
+    static constexpr Color green() { return {0, 1, 0, 1}; }
+    static constexpr Color blue() { return {0, 0, 1, 1}; }
+    static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
+    static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+    static constexpr Color grey() { return gray(); }
+    static constexpr Color clear() { return {0, 0, 0, 0}; }
+
+    constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    constexpr Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+    constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    constexpr bool operator==(const Color& o) const = default;
+
+    /// Same colour with another alpha.
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+
+    /// Interpolates component-wise; t is clamped to 0..1.
+    static constexpr Color Lerp(const Color& from, const Color& to, float t) {
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    }
+    /// Interpolates without clamping t.
+    static constexpr Color LerpUnclamped(const Color& from, const Color& to, float t) {
+        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    }
+};
+
+constexpr Color operator*(float s, const Color& c) { return c * s; }
+
+}  // namespace engine

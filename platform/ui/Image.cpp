@@ -1,0 +1,13 @@
+#include "platform/ui/Image.h"
+
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/ui/PageView.h"
+
+namespace engine {
+
+void PageView::BecomeActivePage() { onBecameActive.Invoke(); }
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the game and runs the headless main job. Extra arguments go to velbrook.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$(nproc)" --target velbrook
+# A fresh profile each run, unless a data folder is given.
+case " $* " in
+  *" --data-dir"*) exec build/release/app/velbrook "$@" ;;
+  *) exec build/release/app/velbrook --data-dir "$(mktemp -d)" "$@" ;;
+esac

@@ -1,0 +1,92 @@
+#pragma once
+
+// A fresh engine with the game's content registered, and a stand-in for the main menu (a
+// later scene of its own) that marks itself ready as the real one does.
+
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/scenes/SceneTransitions.h"
+#include "game/Scripts/PlayerDataManager.h"
+#include "game/Scripts/Small/LoadingScreenState.h"
+#include "platform/feedback/SceneTransition.h"
+#include "tests/support/EngineFixture.h"
+
+namespace content_test {
+
+class ContentFixture : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        RegisterContent();
+    }
+    void TearDown() override {
+        engine::SceneTransition::ClearHooks();
+        EngineFixture::TearDown();
+    }
+
+    /// Content plus the menu stand-in, into the current engine.
+    static void RegisterContent() {
+        velbrook::content::RegisterAll();
+        engine::SceneManager::Register("MainMenu", [] {
+            engine::GameObject::Create("MainMenuStandIn");
+            velbrook::LoadingScreenState::isReady = true;
+        });
+    }
+
+    /// Starts over with a fresh engine (same data folder, empty log), content registered.
+    void FreshEngine() {
+        engine::SceneTransition::ClearHooks();
+        engine::Engine::Reset();
+        engine::Log::ClearCapture();
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        velbrook::LoadingScreenState::Reset();
+        RegisterContent();
+    }
+
+    /// The menu's launch: the record says what to play, a transition goes to the environment.
+    engine::Ref<engine::SceneTransition> LaunchFromMenu(int mode, int level, int environment, int vehicle) {
+        engine::SceneManager::Register("LaunchingMenu", [] {
+            velbrook::content::SceneTransitions::Create("MenuTransition");
+            velbrook::LoadingScreenState::isReady = true;
+        });
+        engine::SceneManager::LoadScene("LaunchingMenu");
+        Step();
+        auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+        record->_currentMode = mode;
+        record->_currentLevel = level;
+        record->_currentEnviro = environment;
+        record->SetCurrentVehicle(vehicle);
+        auto* transition = engine::FindObjectOfType<engine::SceneTransition>();
+        transition->destinationScene = std::to_string(environment);
+        transition->Play();
+        return transition;
+    }
+
+    static std::vector<std::string> SceneNames() {
+        std::vector<std::string> names;
+        for (const auto& [name, builder] : engine::Engine::Get().buildSettings) names.push_back(name);
+        return names;
+    }
+    static std::vector<std::string> TemplatePaths() {
+        std::vector<std::string> paths;
+        for (const auto& [path, prefab] : engine::Engine::Get().resources) paths.push_back(path);
+        return paths;
+    }
+    /// Warning lines, but for the plate step's own line (the game logs every plate it applies
+    /// as a warning).
+    static std::vector<std::string> UnexpectedWarnings() {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines(engine::LogLevel::Warning))
+            if (line.rfind("Customizing plates async + ", 0) != 0) out.push_back(line);
+        return out;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const auto& l : lines) out += "\n  " + l;
+        return out;
+    }
+};
+
+}  // namespace content_test

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/levels/LevelBuilder.h"
+#include "content/levels/LevelLayoutFile.h"
+#include "content/scenes/LevelScenes.h"
+#include "content/templates/VehicleCatalog.h"
+#include "game/Scripts/VehicleSpawner.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "tests/content/ContentFixture.h"
+
+using namespace engine;
+using velbrook::content::LevelBuilder;
+using velbrook::content::LevelLayoutFile;
+
+namespace content_test {
+namespace {
+
+class LevelLayoutTest : public testing_support::EngineFixture {
+protected:
+    /// Loads level `n` of `file` as a scene of its own (replacing the one before).
+    static Scene Load(const std::shared_ptr<const LevelLayoutFile>& file, int n) {
+        std::string name = LevelBuilder::SceneName(file->mode(), n);
+        SceneManager::Register(name, [file, n] { LevelBuilder::Build(*file, n); });
+        SceneManager::LoadScene(name);
+        Engine::Get().Step(1.0f / 60.0f);
+        return SceneManager::GetSceneByName(name);
+    }
+    static Transform* Root(const Scene& scene, const std::string& name) {
+        for (GameObject* go : scene.GetRootGameObjects())
+            if (go->name() == name) return go->transform();
+        return nullptr;
+    }
+    static float SignedYaw(const Transform* t) {
+        float y = t->eulerAngles().y;
+        return y > 180.0f ? y - 360.0f : y;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const auto& l : lines) out += "\n  " + l;
+        return out;
+    }
+};
+
+const char* kVariedFile = R"({
+  "mode": 3,
+  "layouts": {
+    "bay": {
+      "params": {"x": {"cycle": [0, 2, -2]}, "w": {"start": 3.0, "step": -0.5, "min": 2.0}, "yaw": 15},
+      "objects": [
+        {"kind": "spawner", "position": ["$x", 0.1, -10], "rotation": [0, "$yaw", 0], "spawn": false},
+        {"kind": "parkingSpot", "position": ["$x+1", 0, 10], "size": ["$w", 2, 6]},
+        {"kind": "wall", "name": "W", "position": ["-$x*0.5-$w", 0, 5], "size": [1, 1.5, 1]},
+        {"kind": "kerb", "position": [3, 0, 0], "size": [0.3, 0.15, 5]},
+        {"kind": "prop", "mesh": "Cone", "position": [1, 0, 1], "scale": [2, 2, 2], "collider": [0.5, 1, 0.5]}
+      ]
+    }
+  },
+  "levels": [{"from": 4, "to": 7, "layout": "bay", "mirror": "alternate", "params": {"yaw": {"cycle": [0, 30]}}}]
+})";
+
+TEST_F(LevelLayoutTest, OneLayoutVariesDeterministicallyByLevelNumber) {
+    auto file = LevelLayoutFile::Parse(kVariedFile, "varied.json");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->LevelNumbers(), (std::vector<int>{4, 5, 6, 7}));
+    // i = n - 4: x cycles 0, 2, -2; w ramps 3, 2.5, 2 and stays at its minimum; yaw cycles
+    // 0, 30; odd i are mirrored across X = 0.
+    struct Row {
+        int level;
+        float spawnerX, yaw, spotX, spotWidth, wallX;
+    };
+    const Row rows[] = {
+        {4, 0, 0, 1, 3.0f, -3.0f},
+        {5, -2, -30, -3, 2.5f, 3.5f},
+        {6, -2, 0, -1, 2.0f, -1.0f},
+        {7, 0, -30, -1, 2.0f, 2.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        Scene scene = Load(file, row.level);
+        ASSERT_TRUE(scene.isLoaded());
+        Transform* spawner = Root(scene, "VehicleSpawner");
+        ASSERT_NE(spawner, nullptr);
+        EXPECT_NEAR(spawner->position().x, row.spawnerX, 1e-4f);
+        EXPECT_NEAR(spawner->position().z, -10.0f, 1e-4f);
+        EXPECT_NEAR(SignedYaw(spawner), row.yaw, 1e-3f);
+        EXPECT_FALSE(spawner->gameObject()->GetComponent<velbrook::VehicleSpawner>()->_spawnVehicle);
+
+        Transform* manager = Root(scene, "ParkingSpotManager");
+        ASSERT_NE(manager, nullptr);
+        EXPECT_NEAR(manager->position().x, row.spotX, 1e-4f);
+        auto* box = manager->Find("ParkingSpot")->gameObject()->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger());
+        EXPECT_NEAR(box->size().x, row.spotWidth, 1e-4f);
+        EXPECT_NEAR(box->bounds().min().y, 0.0f, 1e-4f) << "stands on the ground";
+
+        Transform* wall = Root(scene, "W");
+        ASSERT_NE(wall, nullptr);
+        EXPECT_NEAR(wall->position().x, row.wallX, 1e-4f);
+        EXPECT_EQ(wall->gameObject()->tag(), "Untagged") << "a wall is no road";
+        EXPECT_NEAR(wall->gameObject()->GetComponent<BoxCollider>()->bounds().max().y, 1.5f, 1e-4f);
+
+        Transform* kerb = Root(scene, "Kerb");
+        ASSERT_NE(kerb, nullptr);
+        EXPECT_EQ(kerb->gameObject()->tag(), "Road");
+        Transform* cone = Root(scene, "Cone");
+        ASSERT_NE(cone, nullptr);
+        EXPECT_EQ(cone->localScale(), (Vector3{2, 2, 2}));
+        EXPECT_EQ(cone->gameObject()->GetComponent<MeshFilter>()->sharedMesh()->name(), "Cone");
+        EXPECT_NE(cone->gameObject()->GetComponent<BoxCollider>(), nullptr);
+    }
+    EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
+    EXPECT_EQ(WarningCount(), 0) << Joined(Lines(LogLevel::Warning));
+}
+
+// A one-layout file around the given objects, parameters and level entries.
+std::string File(const std::string& objects, const std::string& params = "{}",
+                 const std::string& levels = R"([{"from": 1, "to": 2, "layout": "l"}])") {
+    return R"({"mode": 1, "layouts": {"l": {"params": )" + params + R"(, "objects": [)" + objects +
+           R"(, {"kind": "wall", "name": "Keep", "size": [1, 1, 1]}]}}, "levels": )" + levels + "}";
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    LogLevel level;
+    const char* line;  // a fragment of the first line of that level
+    bool levelsRemain;
+    size_t lines = 1;
+};
+
+TEST_F(LevelLayoutTest, BadDataIsOneClearLineAndTheRestStillBuilds) {
+    const BadCase cases[] = {
+        {"unknown kind", File(R"({"kind": "trafficLight", "position": [0, 0, 0]})"), LogLevel::Warning,
+         "Level layout bad.json, layout 'l', object 0: unknown kind 'trafficLight'; skipped.", true},
+        {"unknown field", File(R"({"kind": "wall", "name": "Skip", "size": [1, 1, 1], "rotaton": [0, 9, 0]})"),
+         LogLevel::Warning, "object 0 (wall): unknown field 'rotaton' ignored.", true},
+        {"text for a number", File(R"({"kind": "wall", "name": "Skip", "size": ["abc", 1, 1]})"), LogLevel::Error,
+         "layout 'l', object 0: expression \"abc\": a number or a $parameter was expected; the object is left out.", true},
+        {"negative size", File(R"({"kind": "wall", "name": "Skip", "size": [-1, 1, 1]})"), LogLevel::Error,
+         "object 0: 'size' must be three lengths above 0; the object is left out.", true},
+        {"two numbers", File(R"({"kind": "prop", "name": "Skip", "mesh": "Cone", "position": [1, 2]})"),
+         LogLevel::Error, "'position' must be a list of three numbers", true},
+        {"unknown parameter", File(R"({"kind": "wall", "name": "Skip", "size": ["$nope", 1, 1]})"),
+         LogLevel::Error, "the layout has no parameter 'nope'", true},
+        {"missing size", File(R"({"kind": "kerb", "name": "Skip"})"), LogLevel::Error, "'size' is missing", true},
+        {"prop without mesh", File(R"({"kind": "prop", "name": "Skip"})"), LogLevel::Error, "'mesh' is missing", true},
+        {"no kind", File(R"({"name": "Skip"})"), LogLevel::Error, "'kind' is missing", true},
+        {"movable prop without collider", File(R"({"kind": "movableProp", "name": "Skip", "mesh": "Cone"})"),
+         LogLevel::Error, "object 0: 'collider' is missing; the object is left out.", true},
+        {"weightless prop", File(R"({"kind": "movableProp", "name": "Skip", "mesh": "Cone", "collider": [1, 1, 1], "mass": 0})"),
+         LogLevel::Error, "'mass' must be above 0", true},
+        {"fail zone without size", File(R"({"kind": "failZone", "name": "Skip"})"), LogLevel::Error,
+         "object 0: 'size' is missing", true},
+        {"unknown layout", File(R"({"kind": "spawner", "spawn": false})", "{}", R"([{"level": 1, "layout": "nope"}])"),
+         LogLevel::Error, "levels entry 0: there is no layout 'nope'; its levels are left out.", false},
+        {"unknown override", File(R"({"kind": "spawner", "spawn": false})", "{}",
+                                  R"([{"level": 1, "layout": "l", "params": {"gap": 2}}])"),
+         LogLevel::Error, "layout 'l' has no parameter 'gap'", false},
+        {"bad mirror", File(R"({"kind": "spawner", "spawn": false})", "{}",
+                            R"([{"level": 1, "layout": "l", "mirror": "sideways"}])"),
+         LogLevel::Error, "'mirror' must be none, alternate or always, not 'sideways'", false},
+        {"levels out of order", File(R"({"kind": "spawner", "spawn": false})", "{}",
+                                     R"([{"from": 3, "to": 2, "layout": "l"}])"),
+         LogLevel::Error, "levels must run from 1", false},
+        {"empty cycle", File(R"({"kind": "spawner", "spawn": false})", R"({"x": {"cycle": []}})"),
+         LogLevel::Error, "parameter 'x': 'cycle' must be a list of numbers", false, 2},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Log::ClearCapture();
+        auto file = LevelLayoutFile::Parse(c.text, "bad.json");
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> lines = Lines(c.level);
+        ASSERT_EQ(lines.size(), c.lines) << Joined(lines);
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+        EXPECT_EQ(Log::Count(c.level == LogLevel::Error ? LogLevel::Warning : LogLevel::Error), 0);
+        if (!c.levelsRemain) {
+            EXPECT_TRUE(file->LevelNumbers().empty() || file->FindLevel(1) == nullptr);
+            continue;
+        }
+        Scene scene = Load(file, 1);
+        EXPECT_NE(Root(scene, "Keep"), nullptr) << "the rest of the layout is built";
+        EXPECT_EQ(Root(scene, "Skip") != nullptr, std::string(c.what) == "unknown field")
+            << "a bad object is left out, one with an unknown field is built";
+    }
+}
+
+TEST_F(LevelLayoutTest, AValueThatGoesBadAtOneLevelLeavesOutThatObjectThere) {
+    auto file = LevelLayoutFile::Parse(
+        File(R"({"kind": "wall", "name": "Shrinking", "size": ["$w", 1, 1]})", R"({"w": {"start": 1, "step": -1}})"),
+        "ramp.json");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_NE(Root(Load(file, 1), "Shrinking"), nullptr);
+    Scene second = Load(file, 2);
+    EXPECT_EQ(Root(second, "Shrinking"), nullptr);
+    EXPECT_NE(Root(second, "Keep"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error,
+                         "Level_1_2: layout 'l', object 0 (wall) 'Shrinking': 'size' is not above 0 at this level; left out."),
+              1)
+        << Joined(Lines(LogLevel::Error));
+}
+
+TEST_F(LevelLayoutTest, FilesThatAreNotLayoutsGiveNoLevels) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"{ not json", "Level layout broken.json is not a JSON object; no levels from it."},
+        {R"({"mode": 9, "layouts": {}, "levels": []})", "'mode' must be 1 to 6; no levels from it."},
+        {R"({"mode": 1, "levels": []})", "'layouts' must be an object; no levels from it."},
+        {R"({"mode": 1, "layouts": {}})", "'levels' must be a list; no levels from it."},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        EXPECT_EQ(LevelLayoutFile::Parse(c.text, "broken.json"), nullptr) << c.text;
+        EXPECT_EQ(Log::Count(LogLevel::Error, c.line), 1) << Joined(Lines(LogLevel::Error));
+    }
+    Log::ClearCapture();
+    EXPECT_EQ(LevelLayoutFile::Load(dataDir / "missing.json"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Can't read the level layout"), 1);
+}
+
+TEST_F(LevelLayoutTest, ALevelTwoFilesDefineStaysWithTheFirstFile) {
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dataDir / name) << text;
+    };
+    std::filesystem::path folder = dataDir;
+    write("a.json", File(R"({"kind": "wall", "name": "FromA", "size": [1, 1, 1]})", "{}", R"([{"level": 1, "layout": "l"}])"));
+    write("b.json", File(R"({"kind": "wall", "name": "FromB", "size": [1, 1, 1]})", "{}", R"([{"from": 1, "to": 2, "layout": "l"}])"));
+    write("notes.txt", "not a layout");
+    velbrook::content::LevelScenes::Register(folder);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Level layout b.json: Level_1_1 is already defined by another file"), 1)
+        << Joined(Lines(LogLevel::Error));
+    EXPECT_EQ(ErrorCount(), 1);
+    ASSERT_TRUE(SceneManager::IsRegistered("Level_1_2"));
+    SceneManager::LoadScene("Level_1_1");
+    Step();
+    EXPECT_NE(GameObject::Find("FromA"), nullptr);
+    EXPECT_EQ(GameObject::Find("FromB"), nullptr);
+
+    Log::ClearCapture();
+    velbrook::content::LevelScenes::Register(dataDir / "no-such-folder");
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Can't list the level layouts"), 1);
+}
+
+// The game's own car levels: a spot the largest vehicle fits in, clear of every wall, and a
+// start clear of them too.
+TEST_F(LevelLayoutTest, EveryCarLevelHasAFreeSpotTheLargestVehicleFitsIn) {
+    float widest = 0, longest = 0;
+    for (const auto& v : velbrook::content::VehicleCatalog::Garage()) {
+        widest = std::max(widest, v.size.x);
+        longest = std::max(longest, v.size.z);
+    }
+    auto file = LevelLayoutFile::Load(velbrook::content::LevelScenes::Folder() / "car.json");
+    ASSERT_NE(file, nullptr);
+    ASSERT_GE(file->LevelNumbers().size(), 5u);
+    for (int n : file->LevelNumbers()) {
+        SCOPED_TRACE(n);
+        Scene scene = Load(file, n);
+        Transform* spot = Root(scene, "ParkingSpotManager");
+        ASSERT_NE(spot, nullptr);
+        auto* box = spot->Find("ParkingSpot")->gameObject()->GetComponent<BoxCollider>();
+        EXPECT_GT(box->size().x, widest + 0.3f);
+        EXPECT_GT(box->size().z, longest + 0.3f);
+        Vector3 start = Root(scene, "VehicleSpawner")->position();
+        for (GameObject* go : scene.GetRootGameObjects()) {
+            auto* solid = go->GetComponent<BoxCollider>();
+            if (!solid || solid->isTrigger() || go->CompareTag("Road")) continue;
+            SCOPED_TRACE(go->name());
+            EXPECT_FALSE(solid->bounds().Intersects(box->bounds())) << "the spot is free";
+            Bounds startArea(start + Vector3{0, 1, 0}, {longest, 2, longest});
+            EXPECT_FALSE(solid->bounds().Intersects(startArea)) << "the start is free";
+        }
+    }
+    EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace content_test

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/platform/physics/PhysicsScene.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+class CollisionTest : public PhysicsFixture {
+protected:
+    GameObject* Floor() { return Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false, "Ground"); }
+};
+
+TEST_F(CollisionTest, ABoxDroppedOnTheFloorComesToRest) {
+    Floor();
+    Rigidbody* rb = Body(Box("Crate", {0, 0.55f, 0}, {1, 1, 1}));
+    Steps(50);  // one second
+    EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+    EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(rb->transform()->position().x, 0.0f, 1e-3f);
+}
+
+TEST_F(CollisionTest, EnterFiresOncePerContactStartWithPointsOnTheTouchingFaces) {
+    auto* floor = Floor();
+    auto* floorLog = floor->AddComponent<PhysicsRecorder>();
+    auto* crate = Box("Crate", {0, 1.5f, 0}, {1, 1, 1}, false, "Prop");
+    Rigidbody* rb = Body(crate);
+    auto* crateLog = crate->AddComponent<PhysicsRecorder>();
+    Steps(100);
+    ASSERT_EQ(crateLog->Count("Collision"), 1) << "resting on the floor is one touch";
+    ASSERT_EQ(floorLog->Count("Collision"), 1);
+
+    const Collision& seenByCrate = crateLog->collisions.front();
+    EXPECT_EQ(seenByCrate.gameObject()->name(), "Floor");
+    EXPECT_EQ(seenByCrate.collider()->tag(), "Ground");
+    EXPECT_EQ(seenByCrate.rigidbody(), nullptr);
+    ASSERT_GT(seenByCrate.contactCount(), 0);
+    for (const ContactPoint& p : seenByCrate.contacts()) {
+        // Landing at 4.4 m/s sinks in by up to a step's travel before the solver pushes back.
+        EXPECT_NEAR(p.point.y, p.separation * 0.5f, 0.01f) << "between the touching faces";
+        EXPECT_LE(p.separation, 0.0f);
+        EXPECT_LE(std::fabs(p.point.x), 0.5f + 1e-3f);
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f) << "from the floor towards the crate";
+        EXPECT_EQ(p.thisCollider, crate->GetComponent<Collider>());
+        EXPECT_EQ(p.otherCollider, floor->GetComponent<Collider>());
+    }
+    // Falling 1 m gives about 4.4 m/s; the floor's velocity minus the crate's points up.
+    EXPECT_NEAR(seenByCrate.relativeVelocity().y, 4.4f, 0.3f);
+
+    const Collision& seenByFloor = floorLog->collisions.front();
+    EXPECT_EQ(seenByFloor.gameObject()->name(), "Crate");
+    EXPECT_EQ(seenByFloor.collider()->tag(), "Prop");
+    EXPECT_EQ(seenByFloor.rigidbody(), rb);
+    EXPECT_NEAR(seenByFloor.GetContact(0).normal.y, -1.0f, 1e-3f);
+    EXPECT_EQ(seenByFloor.GetContact(0).point, seenByCrate.GetContact(0).point);
+    EXPECT_NEAR(seenByFloor.relativeVelocity().y, -4.4f, 0.3f);
+
+    // Lifted and dropped again: a new touch.
+    crate->transform()->SetPosition({0, 1.5f, 0});
+    Steps(100);
+    EXPECT_EQ(crateLog->Count("Collision"), 2);
+}
+
+TEST_F(CollisionTest, AMovingBoxPushesAnother) {
+    Floor();
+    Rigidbody* pusher = Body(Box("Pusher", {-2, 0.5f, 0}, {1, 1, 1}), 5.0f);
+    Rigidbody* pushed = Body(Box("Pushed", {0, 0.5f, 0}, {1, 1, 1}), 1.0f);
+    auto* pushedLog = pushed->gameObject()->AddComponent<PhysicsRecorder>();
+    Steps(5);
+    pusher->SetVelocity({4, 0, 0});
+    Steps(40);
+    EXPECT_GT(pushed->transform()->position().x, 0.5f);
+    EXPECT_EQ(pushedLog->Count("Collision"), 2) << "the floor, then the pusher";
+    EXPECT_EQ(pushedLog->collisions.back().gameObject()->name(), "Pusher");
+    EXPECT_NEAR(pushedLog->collisions.back().GetContact(0).normal.x, 1.0f, 0.05f);
+}
+
+TEST_F(CollisionTest, AKinematicBodyPushesADynamicOneAndStaticsDoNotCollideWithIt) {
+    Floor();
+    auto* ram = Box("Ram", {-2, 0.5f, 0}, {1, 1, 1});
+    Rigidbody* kin = Body(ram);
+    kin->SetIsKinematic(true);
+    auto* ramLog = ram->AddComponent<PhysicsRecorder>();
+    Rigidbody* crate = Body(Box("Crate", {0, 0.5f, 0}, {1, 1, 1}));
+    for (int i = 1; i <= 30; ++i) {
+        kin->MovePosition({-2.0f + 0.05f * static_cast<float>(i), 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_GT(crate->transform()->position().x, 0.3f);
+    EXPECT_EQ(ramLog->Count("Collision"), 1)
+        << "the crate only: kinematic against static is no contact";
+    EXPECT_NEAR(ram->transform()->position().x, -0.5f, 1e-4f);
+}
+
+TEST_F(CollisionTest, AChildColliderReportsItselfAndItsBodyHearsToo) {
+    Floor();
+    auto* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0, 0.3f, 0});
+    Body(car, 10.0f);
+    ChildBox(car, "Chassis", {0, 0.25f, 0}, {2, 0.5f, 1}, "ChassisTag");
+    auto* wheel = ChildBox(car, "Skid", {0, 0, 0}, {0.4f, 0.2f, 0.4f}, "SkidTag");
+    auto* carLog = car->AddComponent<PhysicsRecorder>();
+    auto* wheelLog = wheel->gameObject()->AddComponent<PhysicsRecorder>();
+    auto* floorLog = GameObject::Find("Floor")->AddComponent<PhysicsRecorder>();
+    Steps(60);
+    // The skid lands first; the chassis never touches.
+    ASSERT_EQ(wheelLog->Count("Collision"), 1);
+    EXPECT_EQ(carLog->Count("Collision"), 1);
+    EXPECT_EQ(floorLog->Count("Collision", "SkidTag"), 1);
+    EXPECT_EQ(floorLog->Count("Collision", "ChassisTag"), 0);
+    EXPECT_EQ(carLog->collisions[0].GetContact(0).thisCollider, wheel);
+    EXPECT_EQ(floorLog->collisions[0].collider(), wheel);
+    EXPECT_EQ(floorLog->collisions[0].gameObject()->name(), "Skid");
+}
+
+TEST_F(CollisionTest, DestroyingABodyFromInsideOnCollisionEnterIsSafe) {
+    struct Breaker : Behaviour {
+        std::function<void(const Collision&)> onHit;
+        void OnCollisionEnter(const Collision& c) override { onHit(c); }
+    };
+    struct Case {
+        const char* name;
+        bool immediate;
+        bool destroyOther;
+    };
+    for (Case c :
+         {Case{"Destroy self", false, false}, Case{"DestroyImmediate self", true, false},
+          Case{"Destroy other", false, true}, Case{"DestroyImmediate other", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        auto* floor = Floor();
+        auto* floorLog = floor->AddComponent<PhysicsRecorder>();
+        // Two crates land in the same step; the first one's handler destroys.
+        auto* a = Box("A", {-1, 0.6f, 0}, {1, 1, 1});
+        auto* b = Box("B", {1, 0.6f, 0}, {1, 1, 1});
+        Body(a);
+        Body(b);
+        auto* breaker = a->AddComponent<Breaker>();
+        breaker->onHit = [&, a](const Collision& hit) {
+            GameObject* victim = c.destroyOther ? hit.gameObject() : a;
+            if (c.immediate)
+                DestroyImmediate(victim);
+            else
+                Destroy(victim);
+            EXPECT_NE(hit.collider(), nullptr);
+        };
+        Steps(30);
+        EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(Lines(LogLevel::Error));
+        if (!c.destroyOther) {
+            EXPECT_FALSE(GameObject::Find("A"));
+            EXPECT_EQ(floorLog->Count("Collision"), 2)
+                << "the floor heard of A before A's handler ran";
+            EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.02f) << "the rest goes on";
+        } else {
+            EXPECT_FALSE(GameObject::Find("Floor"));
+            EXPECT_LT(b->transform()->position().y, 0.0f) << "nothing holds B up any more";
+        }
+    }
+}
+
+}  // namespace
