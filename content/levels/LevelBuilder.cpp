@@ -3,13 +3,20 @@
 #include <cmath>
 
 #include "content/common/Objects.h"
+#include "content/levels/TrailerReadyLink.h"
+#include "content/templates/TrailerTemplate.h"
+#include "content/templates/VehicleCatalog.h"
+#include "content/templates/VehicleTemplates.h"
+#include "game/Scripts/Small/Checkpoint.h"
 #include "game/Scripts/Small/CheckpointManager.h"
 #include "game/Scripts/Small/FailTrigger.h"
 #include "game/Scripts/Small/ObjectCollisionCheck.h"
 #include "game/Scripts/Small/ParkingSpot.h"
+#include "game/Scripts/Small/VehicleCustomizationComponent.h"
 #include "game/Scripts/VehicleSpawner.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/Trailer.h"
 
 namespace velbrook::content {
 
@@ -34,7 +41,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 const char* Unusable(const LevelLayoutFile::Object& o, const Evaluated& e) {
     if (!Finite(e.position) || !Finite(e.rotation)) return "its pose is not a finite number";
     bool sized = o.kind == Kind::Wall || o.kind == Kind::Kerb || o.kind == Kind::ParkingSpot ||
-                 o.kind == Kind::FailZone;
+                 o.kind == Kind::FailZone || o.kind == Kind::Checkpoint;
     bool prop = o.kind == Kind::Prop || o.kind == Kind::MovableProp;
     if (sized && !Positive(e.size)) return "'size' is not above 0";
     if (prop && !Positive(e.scale)) return "'scale' is not above 0";
@@ -55,14 +62,36 @@ GameObject* Place(const LevelLayoutFile::Object& o, const Evaluated& e, GameObje
 
 /// What the objects of one level share while it is built.
 struct LevelContext {
+    int mode = 0;
+    std::string scene;
     /// The parent of the movable props, made with the first one.
     GameObject* movableProps = nullptr;
+    /// "ParkingSpotManager", made with the first spot or checkpoint.
+    CheckpointManager* manager = nullptr;
 
     GameObject* MovablePropsRoot() {
         if (!movableProps) movableProps = Objects::Create(LevelBuilder::MOVABLE_PROPS_NAME);
         return movableProps;
     }
+    CheckpointManager* Manager() {
+        if (!manager) {
+            // At the origin: its children's poses are the layout's own. The HUD finds it by name.
+            manager = Objects::Create(LevelBuilder::SPOT_MANAGER_NAME)->AddComponent<CheckpointManager>();
+            manager->_trailerMode = mode == LevelBuilder::TRAILER_MODE;
+            manager->_survivalMode = mode == LevelBuilder::SURVIVAL_MODE;
+        }
+        return manager;
+    }
 };
+
+/// A marker that stands on a checkpoint's gate, hidden until the checkpoint shows it.
+GameObject* GateMarker(GameObject* gate, const char* name, const char* material, const Vector3& size) {
+    GameObject* m = Objects::Create(name, gate);
+    m->transform()->SetLocalScale(size);
+    Objects::AddMesh(m, "CheckpointGate", material);
+    m->SetActive(false);
+    return m;
+}
 
 void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelContext& level) {
     switch (o.kind) {
@@ -78,10 +107,11 @@ void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelCont
             break;
         }
         case Kind::ParkingSpot: {
-            // The spot's behaviour sits on the child with its box; the HUD finds the manager
-            // by its name, and the manager shows the spot (no checkpoints in these levels).
-            GameObject* manager = Place(o, e);
-            GameObject* spot = Objects::Create(LevelBuilder::SPOT_NAME, manager);
+            // The spot's behaviour sits on the manager's child with its box. A checkpoint
+            // level's manager shows its first spot after the last checkpoint; a survival
+            // manager shows its spots one at a time.
+            CheckpointManager* manager = level.Manager();
+            GameObject* spot = Place(o, e, manager->gameObject());
             StandingBox(spot, e.size, true);
             auto* behaviour = spot->AddComponent<ParkingSpot>();
             // Painted on the ground, one colour per state; the spot shows the one it is in.
@@ -94,7 +124,34 @@ void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelCont
             behaviour->_yellowColor = marking("Yellow", "SpotYellow");
             behaviour->_greenColor = marking("Green", "SpotGreen");
             behaviour->_greenColor->SetActive(false);
-            manager->AddComponent<CheckpointManager>()->ParkingSpot = spot;
+            if (!manager->_survivalMode && !manager->ParkingSpot) manager->ParkingSpot = spot;
+            break;
+        }
+        case Kind::Checkpoint: {
+            GameObject* gate = Place(o, e, level.Manager()->gameObject());
+            StandingBox(gate, e.size, true);
+            auto* checkpoint = gate->AddComponent<Checkpoint>();
+            checkpoint->_activeState = GateMarker(gate, "Active", "CheckpointActive", e.size);
+            checkpoint->_reachedState = GateMarker(gate, "Reached", "CheckpointReached", e.size);
+            break;
+        }
+        case Kind::Trailer: {
+            GameObject* go = TrailerTemplate::Build(o.name);
+            go->transform()->SetPositionAndRotation(e.position, engine::Quaternion::Euler(e.rotation));
+            go->AddComponent<TrailerReadyLink>()->trailer = go->GetComponent<engine::Trailer>();
+            break;
+        }
+        case Kind::Vehicle: {
+            const VehicleDef* def = VehicleCatalog::FindLevelVehicle(o.name);
+            if (!def) {
+                engine::Log::Error(level.scene + ": " + o.where + ": no level vehicle '" + o.name +
+                                   "'; left out.");
+                break;
+            }
+            GameObject* go = VehicleTemplates::Build(*def);
+            go->transform()->SetPositionAndRotation(e.position, engine::Quaternion::Euler(e.rotation));
+            // Wears the paint of the player's own vehicle.
+            go->GetComponent<VehicleCustomizationComponent>()->_thisIsTruckOrBus = true;
             break;
         }
         case Kind::Prop: {
@@ -141,6 +198,8 @@ bool LevelBuilder::Build(const LevelLayoutFile& file, int number) {
     const bool mirrored = level->Mirrored();
     const std::string scene = SceneName(file.mode(), number);
     LevelContext context;
+    context.mode = file.mode();
+    context.scene = scene;
     for (const LevelLayoutFile::Object& o : level->layout->objects) {
         Evaluated e{Eval(o.position, values), Eval(o.rotation, values), Eval(o.size, values),
                     Eval(o.scale, values), Eval(o.collider, values)};

@@ -15,6 +15,9 @@ public:
     static constexpr const char* SPOT_MARKING_MESH = "ParkingSpotMarking";
     /// The root the level's movable props stand under.
     static constexpr const char* MOVABLE_PROPS_NAME = "MovableProps";
+    /// Files of these modes make trailer and survival managers.
+    static constexpr int TRAILER_MODE = 2;
+    static constexpr int SURVIVAL_MODE = 6;
 
     /// The scene name of a level: "Level_<mode>_<number>".
     static std::string SceneName(int mode, int number);

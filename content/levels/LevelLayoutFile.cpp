@@ -32,6 +32,9 @@ constexpr KindInfo kKinds[] = {
     {"prop", LevelLayoutFile::Kind::Prop},
     {"movableProp", LevelLayoutFile::Kind::MovableProp},
     {"failZone", LevelLayoutFile::Kind::FailZone},
+    {"checkpoint", LevelLayoutFile::Kind::Checkpoint},
+    {"trailer", LevelLayoutFile::Kind::Trailer},
+    {"vehicle", LevelLayoutFile::Kind::Vehicle},
 };
 
 constexpr float kDefaultPropMass = 5.0f;
@@ -138,7 +141,7 @@ public:
             }
             case Kind::ParkingSpot:
                 known = {"kind", "about", "position", "rotation", "size"};
-                obj.name = "ParkingSpotManager";
+                obj.name = "ParkingSpot";
                 if (!DataFields::Find(o, "size")) throw Error("'size' is missing");
                 obj.size = VectorOf(o, "size", params, obj.size);
                 CheckSize(obj.size, "size");
@@ -178,6 +181,22 @@ public:
                 CheckSize(obj.size, "size");
                 obj.mesh = DataFields::Text(o, "mesh", "");
                 obj.material = DataFields::Text(o, "material", "Hazard");
+                break;
+            case Kind::Checkpoint:
+                known = {"kind", "about", "name", "position", "rotation", "size"};
+                obj.name = DataFields::Text(o, "name", "Checkpoint");
+                if (!DataFields::Find(o, "size")) throw Error("'size' is missing");
+                obj.size = VectorOf(o, "size", params, obj.size);
+                CheckSize(obj.size, "size");
+                break;
+            case Kind::Trailer:
+                known = {"kind", "about", "name", "position", "rotation"};
+                obj.name = DataFields::Text(o, "name", "Trailer");
+                break;
+            case Kind::Vehicle:
+                known = {"kind", "about", "position", "rotation", "vehicle"};
+                obj.name = DataFields::Text(o, "vehicle");
+                if (obj.name.empty()) throw Error("'vehicle' is empty");
                 break;
         }
         if (obj.name.empty()) throw Error("'name' is empty");

@@ -39,7 +39,11 @@ namespace velbrook::content {
 ///   spawner      position, rotation, spawn (bool, default true): the vehicle spawner
 ///   wall, kerb   name, position, rotation, size, mesh, material, road (bool; tags it "Road";
 ///                default false for walls, true for kerbs)
-///   parkingSpot  position, rotation, size: the object "ParkingSpotManager" and the spot's box
+///   parkingSpot  position, rotation, size: a spot's box, a child of the level's object
+///                "ParkingSpotManager" (made with the first spot or checkpoint, at the origin).
+///                Survival files (mode 6) list several: the manager shows one at a time.
+///   checkpoint   name (default "Checkpoint"), position, rotation, size: a gate on the way to
+///                the spot, a child of "ParkingSpotManager"; reached in the layout's order
 ///   prop         name, position, rotation, mesh, material, scale, collider (a size: static box)
 ///   movableProp  name, position, rotation, mesh, material, scale, collider (a size, required),
 ///                mass (kg, default 5): a loose prop the vehicle can push; one moved more than
@@ -49,6 +53,11 @@ namespace velbrook::content {
 ///   failZone     name (default "FailZone"), position, rotation, size, mesh, material (both
 ///                optional: a zone is invisible unless it names a mesh): a vehicle entering the
 ///                box fails the attempt
+///   trailer      name (default "Trailer"), position, rotation: a trailer standing unhitched,
+///                its axle at the position; hitching it up opens the way to the spot. Trailer
+///                files (mode 2) show no checkpoint before that.
+///   vehicle      vehicle (a model of data/level_vehicles.json), position, rotation: the
+///                level's own vehicle, for levels without a spawner (trucks, buses)
 ///
 /// A bad value (wrong type, a size that is not positive, an unknown parameter) is an error line
 /// and its object is left out; an unknown kind or field is a warning and is skipped; a level
@@ -56,7 +65,7 @@ namespace velbrook::content {
 /// out. Nothing is thrown to the caller.
 class LevelLayoutFile {
 public:
-    enum class Kind { Spawner, Wall, Kerb, ParkingSpot, Prop, MovableProp, FailZone };
+    enum class Kind { Spawner, Wall, Kerb, ParkingSpot, Prop, MovableProp, FailZone, Checkpoint, Trailer, Vehicle };
     enum class Mirror { None, Alternate, Always };
 
     struct Vector {

@@ -47,7 +47,7 @@ VehicleDef ParseVehicle(const json& e) {
     std::string unknown = DataFields::UnknownKey(
         e, {"id", "model", "mass", "size", "clearance", "wheelbase", "track", "wheelRadius",
             "frontOverhang", "engine", "drive", "gears", "reverseGear", "finalDrive", "maxSteer",
-            "brakeTorque", "views", "cameraDistance", "mirrors", "plates", "sensorSets"});
+            "brakeTorque", "views", "cameraDistance", "mirrors", "plates", "sensorSets", "towHitch"});
     if (!unknown.empty()) throw DataFields::Error("unknown field '" + unknown + "'");
 
     VehicleDef v;
@@ -96,6 +96,7 @@ VehicleDef ParseVehicle(const json& e) {
         throw DataFields::Error("the first of 'views' must be outside");
     v.cameraDistance = DataFields::Positive(e, "cameraDistance");
     v.mirrors = DataFields::Flag(e, "mirrors", true);
+    v.towHitch = DataFields::Flag(e, "towHitch", true);
 
     v.frontPlate = v.rearPlate = false;
     if (const json* plates = DataFields::Find(e, "plates")) {
@@ -157,6 +158,18 @@ const std::vector<VehicleDef>& VehicleCatalog::Garage() {
 const VehicleDef* VehicleCatalog::Find(int id) {
     for (const VehicleDef& v : Garage())
         if (v.id == id) return &v;
+    return nullptr;
+}
+
+const std::vector<VehicleDef>& VehicleCatalog::LevelVehicles() {
+    static const std::vector<VehicleDef> vehicles =
+        Load(engine::ContentFolder::DataFile("level_vehicles.json"));
+    return vehicles;
+}
+
+const VehicleDef* VehicleCatalog::FindLevelVehicle(std::string_view model) {
+    for (const VehicleDef& v : LevelVehicles())
+        if (v.model == model) return &v;
     return nullptr;
 }
 

@@ -24,6 +24,11 @@ public:
     static const std::vector<VehicleDef>& Garage();
     /// The garage's vehicle `id`, or nullptr.
     static const VehicleDef* Find(int id);
+    /// The vehicles that truck and bus levels carry in their scene (data/level_vehicles.json,
+    /// same format), read once per process.
+    static const std::vector<VehicleDef>& LevelVehicles();
+    /// The level vehicle of that model, or nullptr.
+    static const VehicleDef* FindLevelVehicle(std::string_view model);
 };
 
 }  // namespace velbrook::content

@@ -46,6 +46,8 @@ struct VehicleDef {
     bool rearPlate = true;
     /// Parking-sensor sets the vehicle can be fitted with (0 to 3).
     int sensorSets = 3;
+    /// A tow hitch behind the rear bumper, for the trailer levels.
+    bool towHitch = true;
 
     float FrontAxleZ() const { return size.z * 0.5f - frontOverhang; }
     float RearAxleZ() const { return FrontAxleZ() - wheelbase; }

@@ -22,6 +22,7 @@
 #include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FlipOverCheck.h"
 #include "platform/vehicle/OrbitCameraRig.h"
+#include "platform/vehicle/TrailerHitch.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace velbrook::content {
@@ -242,6 +243,28 @@ void BuildCameras(const VehicleDef& v, Built& b) {
     }
 }
 
+// What checkpoints and traffic lights look for, and the tow hitch of the trailer levels.
+void BuildTowing(const VehicleDef& v, Built& b) {
+    const Vector3& s = v.size;
+    GameObject* marker = Objects::Create(VehicleTemplates::RED_LIGHT_COLLIDER_TAG, b.root);
+    marker->SetTag(VehicleTemplates::RED_LIGHT_COLLIDER_TAG);
+    Objects::AddBox(marker, {s.x * 0.8f, 0.5f, s.z * 0.8f}, {0, v.clearance + 0.5f, 0}, true);
+    if (!v.towHitch) return;
+
+    GameObject* hitch = Objects::Create(VehicleTemplates::HITCH_NAME, b.root,
+                                        {0, v.clearance + 0.35f, -s.z * 0.5f - 0.25f});
+    // Tall enough to reach a drawbar resting on the ground behind the bumper.
+    Objects::AddBox(hitch, {0.8f, 1.0f, 0.8f}, {}, true);
+    auto* towHitch = hitch->AddComponent<engine::TrailerHitch>();
+    towHitch->vehicle = b.controller;
+    // Backing onto the drawbar couples it: the HUD's hitch button is only a second way in.
+    towHitch->autoAttach = true;
+    GameObject* ball = Objects::Create("TowBall", hitch);
+    Objects::AddMesh(ball, "TowBall", "Trim");
+    ball->SetActive(false);
+    b.controller->steering.trailerTowObject = ball;
+}
+
 // The player's look: paint, wheels, plates and the sensor set, applied when the vehicle starts.
 void BuildCustomization(const VehicleDef& v, Built& b) {
     auto* c = b.root->AddComponent<VehicleCustomizationComponent>();
@@ -282,6 +305,7 @@ engine::GameObject* VehicleTemplates::Build(const VehicleDef& def) {
     BuildSound(def, b);
     BuildCameras(def, b);
     BuildCustomization(def, b);
+    BuildTowing(def, b);
     auto* flip = b.root->AddComponent<engine::FlipOverCheck>();
     flip->vehicle = b.controller;
     // Reports the driven vehicle's first hit with anything that is not road or vehicle.

@@ -14,7 +14,8 @@ namespace velbrook::content {
 /// tagged "VehicleColliders", the parking collider tagged "ParkingCollider" (a trigger, so it
 /// changes neither the body's mass nor its contacts), the wheels, number plates, lamps, engine
 /// sound, the camera switcher with the outside orbit view first, the customisation component
-/// with its paint, wheel and plate meshes and the parking-sensor sets, and the collision check.
+/// with its paint, wheel and plate meshes and the parking-sensor sets, the red-light collider,
+/// the tow hitch with its hidden tow ball, and the collision check.
 class VehicleTemplates {
 public:
     VehicleTemplates() = delete;
@@ -23,6 +24,10 @@ public:
     static constexpr const char* PARKING_COLLIDER_TAG = "ParkingCollider";
     static constexpr const char* VEHICLE_COLLIDER_TAG = "VehicleColliders";
     static constexpr const char* VEHICLE_TAG = "Vehicle";
+    /// A trigger over the footprint that checkpoints and red-light zones react to.
+    static constexpr const char* RED_LIGHT_COLLIDER_TAG = "RedLightCollider";
+    /// The child carrying the tow hitch (vehicles with a hitch only).
+    static constexpr const char* HITCH_NAME = "TowHitch";
     static constexpr const char* PAINT_MATERIAL = "Paint";
     static constexpr const char* LOCKED_MATERIAL = "Base_Locked";
 

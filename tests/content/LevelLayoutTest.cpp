@@ -92,7 +92,7 @@ TEST_F(LevelLayoutTest, OneLayoutVariesDeterministicallyByLevelNumber) {
 
         Transform* manager = Root(scene, "ParkingSpotManager");
         ASSERT_NE(manager, nullptr);
-        EXPECT_NEAR(manager->position().x, row.spotX, 1e-4f);
+        EXPECT_NEAR(manager->Find("ParkingSpot")->position().x, row.spotX, 1e-4f);
         auto* box = manager->Find("ParkingSpot")->gameObject()->GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger());

@@ -23,6 +23,7 @@
 #include "platform/vehicle/CameraSwitcher.h"
 #include "platform/vehicle/OrbitCameraRig.h"
 #include "platform/vehicle/PlayerDrivingInput.h"
+#include "platform/vehicle/TrailerHitch.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/content/ContentFixture.h"
 
@@ -104,9 +105,11 @@ TEST_F(VehicleTemplatesTest, EachVehicleCarriesItsCollidersCamerasAndOneActiveVi
         EXPECT_EQ(go->tag(), "Vehicle");
 
         // The parking collider: one trigger, tagged, within the bodywork's footprint.
-        std::vector<BoxCollider*> parking, solid;
-        for (BoxCollider* box : go->GetComponentsInChildren<BoxCollider>())
-            (box->CompareTag("ParkingCollider") ? parking : solid).push_back(box);
+        std::vector<BoxCollider*> parking, solid, triggers;
+        for (BoxCollider* box : go->GetComponentsInChildren<BoxCollider>()) {
+            if (box->CompareTag("ParkingCollider")) parking.push_back(box);
+            else (box->isTrigger() ? triggers : solid).push_back(box);
+        }
         ASSERT_EQ(parking.size(), 1u);
         EXPECT_TRUE(parking[0]->isTrigger());
         EXPECT_EQ(parking[0]->attachedRigidbody(), go->GetComponent<Rigidbody>());
@@ -124,6 +127,18 @@ TEST_F(VehicleTemplatesTest, EachVehicleCarriesItsCollidersCamerasAndOneActiveVi
         EXPECT_GE(park.min().z, body.min().z);
         EXPECT_LE(park.max().z, body.max().z);
         EXPECT_LT(park.max().y, 2.0f) << "fits under a spot's box 2 m high";
+
+        // The other triggers: what checkpoints see, and the hitch behind the rear bumper.
+        ASSERT_EQ(triggers.size(), 2u);
+        EXPECT_TRUE(triggers[0]->CompareTag("RedLightCollider"));
+        auto* hitch = go->GetComponentInChildren<TrailerHitch>();
+        ASSERT_NE(hitch, nullptr);
+        EXPECT_EQ(triggers[1]->gameObject(), hitch->gameObject());
+        EXPECT_LT(hitch->transform()->position().z, body.min().z) << "behind the bumper";
+        EXPECT_TRUE(hitch->autoAttach);
+        auto* controller = go->GetComponent<VehicleController>();
+        ASSERT_TRUE(controller->steering.trailerTowObject);
+        EXPECT_FALSE(controller->steering.trailerTowObject->activeSelf()) << "shown in trailer mode only";
 
         // Views: one per entry, the outside orbit first and the only one on.
         auto* switcher = go->GetComponentInChildren<CameraSwitcher>();
