@@ -7,10 +7,14 @@
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelLayoutFile.h"
 #include "content/scenes/LevelScenes.h"
+#include "content/templates/TrailerTemplate.h"
 #include "content/templates/VehicleCatalog.h"
+#include "game/Scripts/Small/ParkingSpot.h"
 #include "game/Scripts/VehicleSpawner.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/vehicle/Trailer.h"
+#include "platform/vehicle/VehicleController.h"
 #include "tests/content/ContentFixture.h"
 
 using namespace engine;
@@ -252,37 +256,125 @@ TEST_F(LevelLayoutTest, ALevelTwoFilesDefineStaysWithTheFirstFile) {
     EXPECT_EQ(Log::Count(LogLevel::Error, "Can't list the level layouts"), 1);
 }
 
-// The game's own car levels: a spot the largest vehicle fits in, clear of every wall, and a
-// start clear of them too.
-TEST_F(LevelLayoutTest, EveryCarLevelHasAFreeSpotTheLargestVehicleFitsIn) {
-    float widest = 0, longest = 0;
-    for (const auto& v : velbrook::content::VehicleCatalog::Garage()) {
-        widest = std::max(widest, v.size.x);
-        longest = std::max(longest, v.size.z);
+// The game's own levels, file by file: every spot takes the largest vehicle of its mode, lies
+// inside the level's walls and is clear of them; the start is clear too; a trailer stands
+// behind the start, its drawbar within backing distance.
+struct ModeFile {
+    const char* file;
+    int levels;
+    enum Vehicle { Garage, WithTrailer, LevelVehicle } vehicle;
+    int spots;  ///< at least, per level
+    const char* levelVehicle = nullptr;  ///< the model levels of a LevelVehicle file carry
+};
+
+class GameLevelsTest : public LevelLayoutTest, public testing::WithParamInterface<ModeFile> {};
+
+Vector3 LargestOf(const std::vector<velbrook::content::VehicleDef>& defs) {
+    Vector3 out;
+    for (const auto& v : defs) out = {std::max(out.x, v.size.x), 0, std::max(out.z, v.size.z)};
+    return out;
+}
+
+bool PartOfAVehicle(const BoxCollider* c) {
+    return c->GetComponentInParent<VehicleController>(true) || c->GetComponentInParent<Trailer>(true);
+}
+
+TEST_P(GameLevelsTest, EverySpotTakesTheLargestVehicleInsideTheLevelAndClearOfWalls) {
+    using velbrook::content::TrailerTemplate;
+    using velbrook::content::VehicleCatalog;
+    const ModeFile& param = GetParam();
+    Vector3 largest = LargestOf(VehicleCatalog::Garage());
+    if (param.vehicle == ModeFile::LevelVehicle) {
+        const velbrook::content::VehicleDef* own = VehicleCatalog::FindLevelVehicle(param.levelVehicle);
+        ASSERT_NE(own, nullptr);
+        largest = own->size;
     }
-    auto file = LevelLayoutFile::Load(velbrook::content::LevelScenes::Folder() / "car.json");
+    if (param.vehicle == ModeFile::WithTrailer) {
+        largest.x = std::max(largest.x, TrailerTemplate::WIDTH);
+        largest.z += 0.25f + TrailerTemplate::DRAWBAR_LENGTH + TrailerTemplate::REAR_LENGTH;
+    }
+    auto file = LevelLayoutFile::Load(velbrook::content::LevelScenes::Folder() / param.file);
     ASSERT_NE(file, nullptr);
-    ASSERT_GE(file->LevelNumbers().size(), 5u);
-    for (int n : file->LevelNumbers()) {
-        SCOPED_TRACE(n);
+    const std::vector<int> numbers = file->LevelNumbers();
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(param.levels));
+    EXPECT_EQ(numbers.back(), param.levels) << "numbered 1 to n without gaps";
+    for (int n : numbers) {
+        SCOPED_TRACE(std::string(param.file) + " level " + std::to_string(n));
         Scene scene = Load(file, n);
-        Transform* spot = Root(scene, "ParkingSpotManager");
-        ASSERT_NE(spot, nullptr);
-        auto* box = spot->Find("ParkingSpot")->gameObject()->GetComponent<BoxCollider>();
-        EXPECT_GT(box->size().x, widest + 0.3f);
-        EXPECT_GT(box->size().z, longest + 0.3f);
-        Vector3 start = Root(scene, "VehicleSpawner")->position();
-        for (GameObject* go : scene.GetRootGameObjects()) {
-            auto* solid = go->GetComponent<BoxCollider>();
-            if (!solid || solid->isTrigger() || go->CompareTag("Road")) continue;
-            SCOPED_TRACE(go->name());
-            EXPECT_FALSE(solid->bounds().Intersects(box->bounds())) << "the spot is free";
-            Bounds startArea(start + Vector3{0, 1, 0}, {longest, 2, longest});
-            EXPECT_FALSE(solid->bounds().Intersects(startArea)) << "the start is free";
+        Transform* manager = Root(scene, LevelBuilder::SPOT_MANAGER_NAME);
+        ASSERT_NE(manager, nullptr);
+        std::vector<velbrook::ParkingSpot*> spots;
+        for (auto* spot : manager->gameObject()->GetComponentsInChildren<velbrook::ParkingSpot>(true))
+            spots.push_back(spot);
+        ASSERT_GE(spots.size(), static_cast<size_t>(param.spots));
+
+        std::vector<BoxCollider*> solids;
+        Bounds level;
+        bool first = true;
+        for (GameObject* root : scene.GetRootGameObjects())
+            for (BoxCollider* c : root->GetComponentsInChildren<BoxCollider>()) {
+                if (c->isTrigger() || c->CompareTag("Road") || PartOfAVehicle(c)) continue;
+                solids.push_back(c);
+                if (first) level = c->bounds();
+                first = false;
+                level.Encapsulate(c->bounds().min());
+                level.Encapsulate(c->bounds().max());
+            }
+        for (velbrook::ParkingSpot* spot : spots) {
+            auto* box = spot->GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_GT(box->size().x, largest.x + 0.3f);
+            EXPECT_GT(box->size().z, largest.z + 0.3f);
+            const Bounds b = box->bounds();
+            EXPECT_TRUE(level.min().x <= b.min().x && b.max().x <= level.max().x &&
+                        level.min().z <= b.min().z && b.max().z <= level.max().z)
+                << "inside the walls";
+            for (BoxCollider* solid : solids)
+                EXPECT_FALSE(solid->bounds().Intersects(b)) << spot->name() << " is not clear of "
+                                                            << solid->gameObject()->name();
+        }
+
+        Transform* start = Root(scene, "VehicleSpawner");
+        if (param.vehicle == ModeFile::LevelVehicle) {
+            auto* own = FindObjectOfType<VehicleController>();
+            ASSERT_NE(own, nullptr) << "the level's own vehicle";
+            EXPECT_EQ(own->name(), param.levelVehicle);
+            EXPECT_EQ(start, nullptr) << "and no spawner";
+            start = own->transform();
+        }
+        ASSERT_NE(start, nullptr);
+        Bounds startArea(start->position() + Vector3{0, 1, 0}, {largest.z, 2, largest.z});
+        if (param.vehicle == ModeFile::WithTrailer) startArea = Bounds(start->position() + Vector3{0, 1, 0}, {8, 2, 8});
+        for (BoxCollider* solid : solids)
+            EXPECT_FALSE(solid->bounds().Intersects(startArea)) << "the start is clear of "
+                                                                << solid->gameObject()->name();
+        if (param.vehicle == ModeFile::WithTrailer) {
+            auto* trailer = FindObjectOfType<Trailer>();
+            ASSERT_NE(trailer, nullptr);
+            ASSERT_TRUE(trailer->attachmentPoint);
+            const Vector3 behind = start->InverseTransformPoint(trailer->attachmentPoint->position());
+            EXPECT_NEAR(behind.x, 0.0f, 0.01f) << "straight behind the start";
+            // The hitch's trigger reaches 0.65 m behind the bumper.
+            const float hitchReach = LargestOf(VehicleCatalog::Garage()).z * 0.5f + 0.65f;
+            EXPECT_LT(behind.z, -hitchReach) << "clear of the longest vehicle's hitch";
+            EXPECT_GT(behind.z, -6.0f) << "a short way back";
         }
     }
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GameLevelsTest,
+    testing::Values(ModeFile{"car.json", 150, ModeFile::Garage, 1},
+                    ModeFile{"trailer.json", 100, ModeFile::WithTrailer, 1},
+                    ModeFile{"truck.json", 50, ModeFile::LevelVehicle, 1, "BoxTruck"},
+                    ModeFile{"bus.json", 50, ModeFile::LevelVehicle, 1, "CityBus"},
+                    ModeFile{"freedrive.json", 4, ModeFile::Garage, 1},
+                    ModeFile{"survival.json", 18, ModeFile::Garage, 5}),
+    [](const testing::TestParamInfo<ModeFile>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
 }  // namespace content_test

@@ -180,7 +180,7 @@ TEST_F(LevelWinTest, EveryLevelSceneHasItsStartAndItsSpot) {
         EXPECT_NE(spot->GetComponent<BoxCollider>(), nullptr) << "the box on the spot's own object";
         EXPECT_EQ(spot->transform()->root(), manager->transform());
     }
-    EXPECT_GE(levels, 150);
+    EXPECT_EQ(levels, 150 + 100 + 50 + 50 + 4 + 18) << "car, trailer, truck, bus, free drive, survival";
 }
 
 }  // namespace
