@@ -12,6 +12,7 @@
 #include "game/Scripts/UIManager.h"
 #include "platform/feedback/SceneTransition.h"
 #include "platform/render/Camera.h"
+#include "platform/services/LocalizationTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/vehicle/PlayerDrivingInput.h"
@@ -264,6 +265,19 @@ TEST_F(HudSceneTest, EveryButtonOfTheHudAnswersATap) {
         }
     EXPECT_GT(buttons, 30);
     EXPECT_TRUE(dead.empty()) << Joined(dead);
+}
+
+TEST_F(HudSceneTest, EveryLocalisedLabelHasAnEnglishText) {
+    ASSERT_NE(LoadHud(), nullptr);
+    std::vector<std::string> missing;
+    int labels = 0;
+    for (GameObject* go : AllObjects(SceneManager::GetSceneByName("IngameUI")))
+        for (LocalizedText* label : go->GetComponents<LocalizedText>()) {
+            ++labels;
+            if (!LocalizationTable::Get().HasKey(label->key())) missing.push_back(label->key());
+        }
+    EXPECT_GT(labels, 40);
+    EXPECT_TRUE(missing.empty()) << Joined(missing);
 }
 
 TEST_F(HudSceneTest, ThePedalsAndTheWheelFeedThePlayersInput) {
