@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/scenes/HudScene.h"
 #include "content/scenes/SceneTransitions.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/LoadingScreenState.h"
+#include "game/Scripts/UI/SliderPedals.h"
+#include "game/Scripts/UIManager.h"
 #include "platform/feedback/SceneTransition.h"
+#include "platform/ui/Button.h"
 #include "tests/support/EngineFixture.h"
 
 namespace content_test {
@@ -62,6 +66,34 @@ protected:
         transition->destinationScene = std::to_string(environment);
         transition->Play();
         return transition;
+    }
+
+    /// A level launched from the menu, played once the loading screen has gone, with the
+    /// tutorial it may start with read through. Null when no HUD came up.
+    velbrook::UIManager* PlayFromMenu(int mode, int level, int environment, int vehicle = 0,
+                                      bool survival = false) {
+        engine::Ref<engine::SceneTransition> transition = LaunchFromMenu(mode, level, environment, vehicle);
+        velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->_survivalMode = survival;
+        EXPECT_TRUE(StepUntil([&] { return !transition; }, 900)) << "the loading screen never closed";
+        velbrook::UIManager* ui = Hud();
+        if (!ui) return nullptr;
+        auto up = [](const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); };
+        for (int i = 0; i < 10 && up(ui->_backdropOverlay); ++i) {
+            if (up(ui->_tutorialNextButton))
+                ui->_tutorialNextButton->GetComponent<engine::Button>()->Press();
+            Step();
+        }
+        EXPECT_FALSE(up(ui->_backdropOverlay)) << "the tutorial ended";
+        return ui;
+    }
+    static velbrook::UIManager* Hud() {
+        engine::GameObject* go = engine::GameObject::Find(velbrook::content::HudScene::UI_MANAGER);
+        return go ? go->GetComponent<velbrook::UIManager>() : nullptr;
+    }
+    /// "ThrottlePedal" or "BrakePedal" of the HUD.
+    static velbrook::SliderPedals* Pedal(const std::string& name) {
+        engine::GameObject* go = engine::GameObject::Find("Canvas/IngameControls/Pedals/" + name);
+        return go ? go->GetComponent<velbrook::SliderPedals>() : nullptr;
     }
 
     static std::vector<std::string> SceneNames() {

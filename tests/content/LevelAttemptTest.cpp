@@ -23,33 +23,14 @@ namespace {
 
 class LevelAttemptTest : public ContentFixture {
 protected:
-    static UIManager* Hud() {
-        GameObject* go = GameObject::Find(HudScene::UI_MANAGER);
-        return go ? go->GetComponent<UIManager>() : nullptr;
-    }
-    static velbrook::SliderPedals* Pedal(const std::string& name) {
-        GameObject* go = GameObject::Find("Canvas/IngameControls/Pedals/" + name);
-        return go ? go->GetComponent<velbrook::SliderPedals>() : nullptr;
-    }
     static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
 
     /// Car level 1 from a fresh record, through the menu's transition, with the tutorial read.
     UIManager* StartCarLevelOne() {
         auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
         EXPECT_TRUE(record && record->StartupCreatedDefaultSave()) << "a fresh record";
-        Ref<SceneTransition> transition = LaunchFromMenu(1, 1, 1, 0);
-        EXPECT_TRUE(StepUntil([&] { return !transition; }, 900))
-            << "the loading screen never closed";
-        UIManager* ui = Hud();
-        if (!ui) return nullptr;
-        // The first level begins with the tutorial; its button reads it through.
-        for (int i = 0; i < 10 && Shown(ui->_backdropOverlay); ++i) {
-            if (Shown(ui->_tutorialNextButton))
-                ui->_tutorialNextButton->GetComponent<Button>()->Press();
-            Step();
-        }
-        EXPECT_FALSE(Shown(ui->_backdropOverlay)) << "the tutorial ended";
-        return ui;
+        // The first level begins with the tutorial.
+        return PlayFromMenu(1, 1, 1);
     }
 };
 

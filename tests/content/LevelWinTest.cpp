@@ -34,32 +34,11 @@ namespace {
 
 class LevelWinTest : public ContentFixture {
 protected:
-    static UIManager* Hud() {
-        GameObject* go = GameObject::Find(HudScene::UI_MANAGER);
-        return go ? go->GetComponent<UIManager>() : nullptr;
-    }
-    static velbrook::SliderPedals* Pedal(const std::string& name) {
-        GameObject* go = GameObject::Find("Canvas/IngameControls/Pedals/" + name);
-        return go ? go->GetComponent<velbrook::SliderPedals>() : nullptr;
-    }
     static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
-
-    UIManager* StartCarLevelOne() {
-        Ref<SceneTransition> transition = LaunchFromMenu(1, 1, 1, 0);
-        EXPECT_TRUE(StepUntil([&] { return !transition; }, 900));
-        UIManager* ui = Hud();
-        if (!ui) return nullptr;
-        for (int i = 0; i < 10 && Shown(ui->_backdropOverlay); ++i) {
-            if (Shown(ui->_tutorialNextButton))
-                ui->_tutorialNextButton->GetComponent<Button>()->Press();
-            Step();
-        }
-        return ui;
-    }
 };
 
 TEST_F(LevelWinTest, CarLevelOneParkedInItsSpotTurnsGreenAndWinsTheLevel) {
-    UIManager* ui = StartCarLevelOne();
+    UIManager* ui = PlayFromMenu(1, 1, 1);
     ASSERT_NE(ui, nullptr);
     VehicleController* car = VehicleController::ActiveVehicle();
     ASSERT_NE(car, nullptr);
@@ -132,17 +111,9 @@ TEST_F(LevelWinTest, EveryCarLevelIsWonByStandingStillInItsSpot) {
         SCOPED_TRACE("car level " + std::to_string(level));
         if (!first) FreshEngine();
         first = false;
-        UIManager* ui = nullptr;
-        Ref<SceneTransition> transition = LaunchFromMenu(1, level, CarEnvironment(level), 0);
-        ASSERT_TRUE(StepUntil([&] { return !transition; }, 900));
-        EXPECT_TRUE(SceneManager::GetSceneByName(std::to_string(CarEnvironment(level))).isLoaded());
-        ui = Hud();
+        UIManager* ui = PlayFromMenu(1, level, CarEnvironment(level));
         ASSERT_NE(ui, nullptr);
-        for (int i = 0; i < 10 && Shown(ui->_backdropOverlay); ++i) {
-            if (Shown(ui->_tutorialNextButton))
-                ui->_tutorialNextButton->GetComponent<Button>()->Press();
-            Step();
-        }
+        EXPECT_TRUE(SceneManager::GetSceneByName(std::to_string(CarEnvironment(level))).isLoaded());
         VehicleController* car = VehicleController::ActiveVehicle();
         ASSERT_NE(car, nullptr);
         ASSERT_NE(GameObject::Find(LevelBuilder::SPOT_MANAGER_NAME), nullptr);

@@ -32,10 +32,6 @@ namespace {
 class ModeLevelsTest : public ContentFixture {
 protected:
     static bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
-    static velbrook::SliderPedals* Pedal(const std::string& name) {
-        GameObject* go = GameObject::Find("Canvas/IngameControls/Pedals/" + name);
-        return go ? go->GetComponent<velbrook::SliderPedals>() : nullptr;
-    }
     static CheckpointManager* Manager() {
         GameObject* go = GameObject::Find(LevelBuilder::SPOT_MANAGER_NAME);
         return go ? go->GetComponent<CheckpointManager>() : nullptr;
@@ -43,22 +39,6 @@ protected:
     static void ReleaseThrottle() {
         PointerEventData finger;
         Pedal("ThrottlePedal")->OnPointerUp(finger);
-    }
-
-    /// Launches a level from the menu, waits for the loading screen to go and clicks through
-    /// a tutorial if the level starts with one.
-    UIManager* Start(int mode, int level, int environment, bool survival = false) {
-        Ref<SceneTransition> transition = LaunchFromMenu(mode, level, environment, 0);
-        velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->_survivalMode = survival;
-        EXPECT_TRUE(StepUntil([&] { return !transition; }, 900)) << "the loading screen stays up";
-        GameObject* hud = GameObject::Find(HudScene::UI_MANAGER);
-        UIManager* ui = hud ? hud->GetComponent<UIManager>() : nullptr;
-        if (!ui) return nullptr;
-        for (int i = 0; i < 10 && Shown(ui->_backdropOverlay); ++i) {
-            if (Shown(ui->_tutorialNextButton)) ui->_tutorialNextButton->GetComponent<Button>()->Press();
-            Step();
-        }
-        return ui;
     }
 
     /// Sets the vehicle down in the middle of `spot`, facing its way, held on the brake in D.
@@ -72,7 +52,7 @@ protected:
 };
 
 TEST_F(ModeLevelsTest, TrailerLevelOneIsBackedOntoTowedThroughItsGateAndParked) {
-    UIManager* ui = Start(2, 1, 1);
+    UIManager* ui = PlayFromMenu(2, 1, 1);
     ASSERT_NE(ui, nullptr);
     VehicleController* car = VehicleController::ActiveVehicle();
     ASSERT_NE(car, nullptr);
@@ -127,7 +107,7 @@ struct OwnVehicleCase {
 class OwnVehicleLevelsTest : public ModeLevelsTest, public testing::WithParamInterface<OwnVehicleCase> {};
 
 TEST_P(OwnVehicleLevelsTest, TheLevelsOwnVehicleIsPickedUpAndWinsInItsSpot) {
-    UIManager* ui = Start(GetParam().mode, 1, 1);
+    UIManager* ui = PlayFromMenu(GetParam().mode, 1, 1);
     ASSERT_NE(ui, nullptr);
     VehicleController* vehicle = VehicleController::ActiveVehicle();
     ASSERT_NE(vehicle, nullptr);
@@ -147,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, OwnVehicleLevelsTest,
                          [](const auto& info) { return std::string(info.param.vehicle); });
 
 TEST_F(ModeLevelsTest, FreeDriveIsPlayedInTheEnvironmentOfItsNumber) {
-    UIManager* ui = Start(5, 3, 3);
+    UIManager* ui = PlayFromMenu(5, 3, 3);
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(SceneManager::GetSceneByName("Level_5_3").isLoaded());
     VehicleController* car = VehicleController::ActiveVehicle();
@@ -161,7 +141,7 @@ TEST_F(ModeLevelsTest, FreeDriveIsPlayedInTheEnvironmentOfItsNumber) {
 }
 
 TEST_F(ModeLevelsTest, ASurvivalParkingCountsAndMovesOnToAnotherSpot) {
-    UIManager* ui = Start(1, 1, 1, true);
+    UIManager* ui = PlayFromMenu(1, 1, 1, 0, true);
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(SceneManager::GetSceneByName("Level_6_1").isLoaded());
     CheckpointManager* manager = Manager();
