@@ -54,10 +54,14 @@ engine::BoxCollider* StandingBox(GameObject* go, const Vector3& size, bool trigg
     return Objects::AddBox(go, size, {0, size.y * 0.5f, 0}, trigger);
 }
 
-GameObject* Place(const LevelLayoutFile::Object& o, const Evaluated& e, GameObject* parent = nullptr) {
-    GameObject* go = Objects::Create(o.name, parent);
+/// Puts an object where the layout says, in world space.
+GameObject* Pose(GameObject* go, const Evaluated& e) {
     go->transform()->SetPositionAndRotation(e.position, engine::Quaternion::Euler(e.rotation));
     return go;
+}
+
+GameObject* Place(const LevelLayoutFile::Object& o, const Evaluated& e, GameObject* parent = nullptr) {
+    return Pose(Objects::Create(o.name, parent), e);
 }
 
 /// What the objects of one level share while it is built.
@@ -136,8 +140,7 @@ void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelCont
             break;
         }
         case Kind::Trailer: {
-            GameObject* go = TrailerTemplate::Build(o.name);
-            go->transform()->SetPositionAndRotation(e.position, engine::Quaternion::Euler(e.rotation));
+            GameObject* go = Pose(TrailerTemplate::Build(o.name), e);
             go->AddComponent<TrailerReadyLink>()->trailer = go->GetComponent<engine::Trailer>();
             break;
         }
@@ -148,8 +151,7 @@ void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelCont
                                    "'; left out.");
                 break;
             }
-            GameObject* go = VehicleTemplates::Build(*def);
-            go->transform()->SetPositionAndRotation(e.position, engine::Quaternion::Euler(e.rotation));
+            GameObject* go = Pose(VehicleTemplates::Build(*def), e);
             // Wears the paint of the player's own vehicle.
             go->GetComponent<VehicleCustomizationComponent>()->_thisIsTruckOrBus = true;
             break;

@@ -343,8 +343,9 @@ TEST_P(GameLevelsTest, EverySpotTakesTheLargestVehicleInsideTheLevelAndClearOfWa
             start = own->transform();
         }
         ASSERT_NE(start, nullptr);
-        Bounds startArea(start->position() + Vector3{0, 1, 0}, {largest.z, 2, largest.z});
-        if (param.vehicle == ModeFile::WithTrailer) startArea = Bounds(start->position() + Vector3{0, 1, 0}, {8, 2, 8});
+        // With a trailer, the vehicle alone: the trailer stands behind it.
+        const float startSize = param.vehicle == ModeFile::WithTrailer ? 8.0f : largest.z;
+        const Bounds startArea(start->position() + Vector3{0, 1, 0}, {startSize, 2, startSize});
         for (BoxCollider* solid : solids)
             EXPECT_FALSE(solid->bounds().Intersects(startArea)) << "the start is clear of "
                                                                 << solid->gameObject()->name();
