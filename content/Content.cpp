@@ -31,7 +31,9 @@ void RegisterAll() {
 
 void Boot() {
     // There is no menu scene yet, so the run goes straight into car level 1, the way a first
-    // session does.
+    // session does. It skips the first scene, so it brings that scene's analytics starter along:
+    // without it every event would stay queued.
+    FirstScene::CreateAnalyticsStarter();
     PlayerDataManager* record = Singleton<PlayerDataManager>::Instance();
     if (record) {
         record->_currentMode = 1;

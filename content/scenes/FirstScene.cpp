@@ -3,13 +3,19 @@
 #include "content/common/Objects.h"
 #include "content/scenes/SceneNames.h"
 #include "content/scenes/SceneTransitions.h"
+#include "game/Scripts/AnalyticsServiceStarter.h"
 #include "game/Scripts/Small/StartSceneManager.h"
 #include "platform/ui/Image.h"
 
 namespace velbrook::content {
 
+void FirstScene::CreateAnalyticsStarter() {
+    Objects::Create("AnalyticsServiceStarter")->AddComponent<AnalyticsServiceStarter>();
+}
+
 void FirstScene::Register() {
     engine::SceneManager::Register(SceneNames::FIRST, [] {
+        CreateAnalyticsStarter();
         auto* splash = Objects::Create("Splash")->AddComponent<engine::Image>();
         splash->SetSprite(engine::Sprite::Create("Splash_Logo"));
 

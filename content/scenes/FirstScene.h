@@ -2,12 +2,14 @@
 
 namespace velbrook::content {
 
-/// The scene the game starts in: a splash and the transition to the main menu, which its
-/// StartSceneManager plays as soon as it starts.
+/// The scene the game starts in: the analytics starter, a splash and the transition to the main
+/// menu, which its StartSceneManager plays as soon as it starts.
 class FirstScene {
 public:
     FirstScene() = delete;
     static void Register();
+    /// The analytics service's starter object; it keeps itself across scene loads.
+    static void CreateAnalyticsStarter();
 };
 
 }  // namespace velbrook::content

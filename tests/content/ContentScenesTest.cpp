@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "content/scenes/EnvironmentScenes.h"
+#include "game/Scripts/AnalyticsServiceStarter.h"
+#include "game/Scripts/FEAnalytics.h"
 #include "content/templates/PlateTemplates.h"
 #include "game/Scripts/LevelManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AnalyticsSdk.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/CameraSwitcher.h"
 #include "platform/vehicle/OrbitCameraRig.h"
@@ -80,6 +83,11 @@ TEST_F(ContentScenesTest, TheFirstSceneGoesToTheMenuBehindTheLoadingScreen) {
     EXPECT_FALSE(SceneManager::GetSceneByName("Loading").isLoaded());
     EXPECT_EQ(GameObject::Find("LoadingScreen"), nullptr);
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
+
+    // The first scene's analytics starter outlives it, with the service started.
+    ASSERT_NE(velbrook::AnalyticsServiceStarter::Instance(), nullptr);
+    EXPECT_TRUE(velbrook::FEAnalytics::IsAnalyticsServiceReady());
+    EXPECT_EQ(AnalyticsSdk::Get().dependencyChecks(), 1);
 }
 
 TEST_F(ContentScenesTest, TheEnvironmentCameraGivesWayToTheDrivenVehiclesViews) {
