@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -284,6 +285,31 @@ public:
         return out;
     }
 
+    /// A level without a start or a parking spot loads but can never be won: say so once for
+    /// the levels of one entry.
+    void CheckWinnable(const std::vector<LevelLayoutFile::Level>& range) const {
+        if (range.empty()) return;
+        using Kind = LevelLayoutFile::Kind;
+        const LevelLayoutFile::Layout& layout = *range.front().layout;
+        auto has = [&](std::initializer_list<Kind> kinds) {
+            return std::any_of(layout.objects.begin(), layout.objects.end(), [&](const auto& o) {
+                return std::find(kinds.begin(), kinds.end(), o.kind) != kinds.end();
+            });
+        };
+        const bool start = has({Kind::Spawner, Kind::Vehicle});
+        const bool spot = has({Kind::ParkingSpot});
+        if (start && spot) return;
+        const int from = range.front().number, to = range.back().number;
+        std::string levels = from == to ? "level " + std::to_string(from)
+                                        : "levels " + std::to_string(from) + " to " + std::to_string(to);
+        std::string missing = !start && !spot ? "no start (a spawner or a vehicle) and no parking spot"
+                              : !start        ? "no start (a spawner or a vehicle)"
+                                              : "no parking spot";
+        engine::Log::Error("Level layout " + origin_ + ", " + levels + ": layout '" + layout.name +
+                           "' has " + missing + "; " + (from == to ? "it" : "they") +
+                           " can never be won.");
+    }
+
     /// A layout that failed as a whole, so that its levels' errors say so.
     void MarkBroken(const std::string& layout) { broken_.insert(layout); }
 
@@ -354,7 +380,9 @@ std::shared_ptr<const LevelLayoutFile> LevelLayoutFile::Parse(std::string_view t
     for (size_t i = 0; i < levels->size(); ++i) {
         std::string where = "levels entry " + std::to_string(i);
         try {
-            for (Level& level : reader.RangeOf((*levels)[i], *file, where)) {
+            std::vector<Level> range = reader.RangeOf((*levels)[i], *file, where);
+            reader.CheckWinnable(range);
+            for (Level& level : range) {
                 int n = level.number;
                 if (!file->levels_.emplace(n, std::move(level)).second)
                     reader.Fail(where, "level " + std::to_string(n) + " is defined twice", "the first one stays.");

@@ -55,6 +55,7 @@ const char* kHazards = R"({
       "params": {"x": {"cycle": [2, 3]}},
       "objects": [
         {"kind": "spawner", "spawn": false},
+        {"kind": "parkingSpot", "position": [0, 0, 14], "size": [3, 2, 6]},
         {"kind": "movableProp", "name": "Cone_A", "mesh": "Cone", "position": ["$x", 0, 4], "rotation": [0, 30, 0],
          "collider": [0.4, 0.7, 0.4], "mass": 3},
         {"kind": "movableProp", "mesh": "Barrel", "position": [-1, 0, 6], "scale": [2, 2, 2], "collider": [0.5, 1, 0.5]},

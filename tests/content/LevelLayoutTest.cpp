@@ -122,11 +122,15 @@ TEST_F(LevelLayoutTest, OneLayoutVariesDeterministicallyByLevelNumber) {
     EXPECT_EQ(WarningCount(), 0) << Joined(Lines(LogLevel::Warning));
 }
 
-// A one-layout file around the given objects, parameters and level entries.
+// A one-layout file around the given objects, parameters and level entries; `tail` ends the
+// object list (a start, a spot and a wall to keep by default).
 std::string File(const std::string& objects, const std::string& params = "{}",
-                 const std::string& levels = R"([{"from": 1, "to": 2, "layout": "l"}])") {
-    return R"({"mode": 1, "layouts": {"l": {"params": )" + params + R"(, "objects": [)" + objects +
-           R"(, {"kind": "wall", "name": "Keep", "size": [1, 1, 1]}]}}, "levels": )" + levels + "}";
+                 const std::string& levels = R"([{"from": 1, "to": 2, "layout": "l"}])",
+                 const std::string& tail = R"({"kind": "spawner", "spawn": false},
+                     {"kind": "parkingSpot", "position": [0, 0, 10], "size": [3, 2, 6]},
+                     {"kind": "wall", "name": "Keep", "size": [1, 1, 1]})") {
+    return R"({"mode": 1, "layouts": {"l": {"params": )" + params + R"(, "objects": [)" + objects + ", " +
+           tail + R"(]}}, "levels": )" + levels + "}";
 }
 
 struct BadCase {
@@ -193,6 +197,46 @@ TEST_F(LevelLayoutTest, BadDataIsOneClearLineAndTheRestStillBuilds) {
         EXPECT_NE(Root(scene, "Keep"), nullptr) << "the rest of the layout is built";
         EXPECT_EQ(Root(scene, "Skip") != nullptr, std::string(c.what) == "unknown field")
             << "a bad object is left out, one with an unknown field is built";
+    }
+}
+
+TEST_F(LevelLayoutTest, ALevelThatCanNeverBeWonIsOneErrorNamingTheFileAndItsLevels) {
+    const std::string wall = R"({"kind": "wall", "name": "W", "size": [1, 1, 1]})";
+    const std::string spawner = R"({"kind": "spawner"})";
+    const std::string truck = R"({"kind": "vehicle", "vehicle": "BoxTruck"})";
+    const std::string spot = R"({"kind": "parkingSpot", "position": [0, 0, 10], "size": [3, 2, 6]})";
+    const std::string one = R"([{"level": 6, "layout": "l"}])";
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string levels;
+        const char* line;  // empty: no error
+    };
+    const Case cases[] = {
+        {"no start", spot, one,
+         "Level layout plain.json, level 6: layout 'l' has no start (a spawner or a vehicle); it can never be won."},
+        {"no spot", spawner, R"([{"from": 1, "to": 5, "layout": "l"}])",
+         "Level layout plain.json, levels 1 to 5: layout 'l' has no parking spot; they can never be won."},
+        {"neither", wall, one, "level 6: layout 'l' has no start (a spawner or a vehicle) and no parking spot;"},
+        {"each entry", spawner, R"([{"level": 1, "layout": "l"}, {"from": 2, "to": 3, "layout": "l"}])",
+         "level 1: layout 'l' has no parking spot"},
+        {"a spawner and a spot", spawner + ", " + spot, one, ""},
+        {"a level vehicle and a spot", truck + ", " + spot, one, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        auto file = LevelLayoutFile::Parse(File(c.objects, "{}", c.levels, wall), "plain.json");
+        ASSERT_NE(file, nullptr);
+        const std::vector<std::string> errors = Lines(LogLevel::Error);
+        if (*c.line == '\0') {
+            EXPECT_TRUE(errors.empty()) << Joined(errors);
+            continue;
+        }
+        const size_t entries = std::string(c.what) == "each entry" ? 2 : 1;
+        ASSERT_EQ(errors.size(), entries) << Joined(errors);
+        EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+        EXPECT_FALSE(file->LevelNumbers().empty()) << "the levels still load";
     }
 }
 
