@@ -1,5 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
+#include <string_view>
+
 #include "app/Replay.h"
 #include "content/Content.h"
 #include "content/scenes/HudScene.h"
@@ -28,6 +31,35 @@ bool HeadlessRunner::SummaryShown() {
         return screen && screen->activeInHierarchy();
     };
     return shown(ui->_summaryScreen) || shown(ui->_summaryScreen_Korvan);
+}
+
+int HeadlessRunner::FramesFor(double seconds, double frameTime) {
+    const double frames = std::round(seconds / frameTime);
+    if (!(frames > 0)) return 0;  // NaN lands here too
+    if (frames >= MAX_FRAMES) return MAX_FRAMES;
+    return static_cast<int>(frames);
+}
+
+std::vector<std::string> HeadlessRunner::SessionFailures() {
+    // The save layer's and the scene loaders' own error lines.
+    static constexpr std::string_view kFailures[] = {
+        "SavePlayerData failed",
+        "couldn't be loaded because it has not been added to the build settings",
+        "Exception while building scene",
+        "Level scene is not in build settings or cannot be loaded: ",
+        "Failed to start loading additive level scene: ",
+        "Loaded scene is invalid or not loaded: ",
+    };
+    std::vector<std::string> out;
+    for (const engine::LogEntry& e : engine::Log::Captured()) {
+        if (e.level != engine::LogLevel::Error) continue;
+        for (std::string_view f : kFailures)
+            if (e.text.find(f) != std::string::npos) {
+                out.push_back(e.text);
+                break;
+            }
+    }
+    return out;
 }
 
 int HeadlessRunner::Play(int frames, double frameTime, ReplayPlayer* replay) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velbrook::app {
 
@@ -11,6 +12,16 @@ class HeadlessRunner {
 public:
     /// Seconds the session goes on once the level summary shows, so its count-up and save finish.
     static constexpr double AFTER_SUMMARY_SECONDS = 3.0;
+
+    /// Limits of the command line's numbers, so that every frame count fits an int.
+    static constexpr double MIN_FRAME_TIME = 0.0001;  ///< s
+    static constexpr double MAX_FRAME_TIME = 1.0;     ///< s
+    static constexpr double MAX_SECONDS = 86400.0;    ///< one day of game time
+    static constexpr int MAX_FRAMES = 1'000'000'000;
+
+    /// Frames that play `seconds` of game at `frameTime` a frame, rounded; 0 when there is
+    /// nothing to play (or a NaN), never more than MAX_FRAMES.
+    static int FramesFor(double seconds, double frameTime);
 
     /// The replay played when none is named: the bundled win of car level 1.
     static std::string DefaultReplayPath();
@@ -25,6 +36,10 @@ public:
 
     /// A level summary screen is showing.
     static bool SummaryShown();
+
+    /// The captured error lines that mean the session could not save the player record or could
+    /// not load a scene; empty when it did both.
+    static std::vector<std::string> SessionFailures();
 };
 
 }  // namespace velbrook::app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
@@ -70,9 +69,19 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string* error) 
         if (error) *error = "can't open " + path;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto replay = Parse(text.str(), error);
+    // Read in pieces and stop past the limit, so /dev/zero or a huge file can't exhaust memory.
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > MAX_FILE_BYTES) {
+            if (error)
+                *error = path + ": larger than " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) +
+                         " MiB, the most a replay file may hold";
+            return std::nullopt;
+        }
+    }
+    auto replay = Parse(text, error);
     if (!replay && error) *error = path + ": " + *error;
     return replay;
 }

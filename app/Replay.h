@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct ReplayEvent {
 struct Replay {
     std::string description;
     std::vector<ReplayEvent> events;  ///< sorted by time, stable
+
+    /// Largest replay file read; anything bigger (or endless, like a device) is refused unread.
+    static constexpr size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
     /// Reads a replay file. On failure returns nothing and puts the reason in `error`.
     static std::optional<Replay> Load(const std::string& path, std::string* error);

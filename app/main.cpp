@@ -1,10 +1,14 @@
 // velbrook: runs the game headless at a fixed frame time and prints what happened.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
@@ -19,6 +23,43 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return (std::filesystem::path(home) / ".local" / "share" / "velbrook").string();
     return (std::filesystem::temp_directory_path() / "velbrook").string();
+}
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// CLI11's own number checks let NaN through and print the double's full range; these take the
+// text before it is converted and say in one line what the flag accepts.
+CLI::Validator FiniteRange(double min, double max) {
+    const std::string range = "a number from " + Number(min) + " to " + Number(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            const bool read = !text.empty() && end == text.c_str() + text.size() && errno != ERANGE;
+            if (!read || !std::isfinite(v) || v < min || v > max)
+                return "must be " + range + ", not '" + text + "'";
+            return {};
+        },
+        range);
+}
+
+CLI::Validator WholeRange(long long min, long long max) {
+    const std::string range = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            const long long v = std::strtoll(text.c_str(), &end, 10);
+            const bool read = !text.empty() && end == text.c_str() + text.size() && errno != ERANGE;
+            if (!read || v < min || v > max) return "must be " + range + ", not '" + text + "'";
+            return {};
+        },
+        range);
 }
 
 void PrintRecord() {
@@ -40,7 +81,11 @@ void PrintRecord() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using velbrook::app::HeadlessRunner;
     CLI::App app{"Velbrook, run headless: boots the first scene and plays frames."};
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("velbrook: ") + e.what() + "\n";
+    });
     std::string dataDir = DefaultDataDir();
     int frames = 3600;
     double seconds = 0;
@@ -48,16 +93,18 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Persistent data folder (save file, preferences)");
     app.add_option("--frames", frames,
                    "Most frames to play (a run ends a few seconds after a level summary shows)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeRange(0, HeadlessRunner::MAX_FRAMES));
     app.add_option("--seconds", seconds, "Play this many seconds instead of a frame count")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--frame-time", frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
+        ->check(FiniteRange(0, HeadlessRunner::MAX_SECONDS));
+    app.add_option("--frame-time", frameTime, "Seconds per frame")
+        ->check(FiniteRange(HeadlessRunner::MIN_FRAME_TIME, HeadlessRunner::MAX_FRAME_TIME));
     std::string replayPath;
     app.add_option("--replay", replayPath,
-                   "Recorded input to play (JSON); by default the bundled win of car level 1");
+                   "Recorded input to play (JSON, at most " +
+                       std::to_string(velbrook::app::Replay::MAX_FILE_BYTES / (1024 * 1024)) +
+                       " MiB); by default the bundled win of car level 1");
     CLI11_PARSE(app, argc, argv);
 
-    using velbrook::app::HeadlessRunner;
     if (replayPath.empty()) replayPath = HeadlessRunner::DefaultReplayPath();
     std::string error;
     auto loaded = velbrook::app::Replay::Load(replayPath, &error);
@@ -75,7 +122,7 @@ int main(int argc, char** argv) {
     }
 
     HeadlessRunner::Boot(dataDir);
-    int toPlay = seconds > 0 ? static_cast<int>(seconds / frameTime + 0.5) : frames;
+    int toPlay = seconds > 0 ? HeadlessRunner::FramesFor(seconds, frameTime) : frames;
     int played = HeadlessRunner::Play(toPlay, frameTime, &replay);
     engine::Application::NotifyQuit();
 
@@ -84,6 +131,13 @@ int main(int argc, char** argv) {
     std::cout << "Played " << played << " frames (" << played * frameTime << " s of game at "
               << frameTime << " s a frame); " << warnings << " warnings, " << errors << " errors.\n";
     PrintRecord();
+    // A session that lost its save or a scene did not do its job, whatever it printed.
+    const std::vector<std::string> failures = HeadlessRunner::SessionFailures();
+    if (!failures.empty()) {
+        std::cerr << "velbrook: the session failed: " << failures.front();
+        if (failures.size() > 1) std::cerr << " (and " << failures.size() - 1 << " more)";
+        std::cerr << "\n";
+    }
     engine::Engine::Reset();
-    return 0;
+    return failures.empty() ? 0 : 1;
 }

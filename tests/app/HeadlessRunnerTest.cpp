@@ -1,7 +1,9 @@
 // The executable's own session loop, played with the bundled replay.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
@@ -51,6 +53,7 @@ TEST_F(HeadlessRunnerTest, TheBundledReplayWinsCarLevelOneAndTheSaveKeepsIt) {
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Replay:"), 0)
         << "every replayed target was there";
     EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_TRUE(HeadlessRunner::SessionFailures().empty());
 
     // What the next session finds in the same folder.
     engine::SceneTransition::ClearHooks();
@@ -73,6 +76,36 @@ TEST_F(HeadlessRunnerTest, WithoutInputTheRunPlaysEveryFrameAndWinsNothing) {
     EXPECT_EQ(Record()->GetCurrentMoney(), 0);
     EXPECT_EQ(Record()->LevelsFinished(), 0);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("BestTime_1_1"));
+}
+
+TEST_F(HeadlessRunnerTest, ALevelThatFailsToLoadIsASessionFailure) {
+    HeadlessRunner::Boot(dataDir.string());
+    Record()->_currentLevel = 9999;  // read when the environment scene starts, next frame
+    HeadlessRunner::Play(30, FRAME, nullptr);
+    const std::vector<std::string> failures = HeadlessRunner::SessionFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "Level scene is not in build settings or cannot be loaded: Level_1_9999");
+}
+
+TEST(HeadlessRunnerFramesTest, SecondsBecomeWholeFramesThatFitAnInt) {
+    struct Case {
+        double seconds, frameTime;
+        int frames;
+    };
+    const Case cases[] = {
+        {1.0, FRAME, 60},
+        {0.5, 0.25, 2},
+        {0.1, 0.25, 0},
+        {0.2, 0.25, 1},  // rounded, not cut
+        {HeadlessRunner::MAX_SECONDS, HeadlessRunner::MIN_FRAME_TIME, 864'000'000},
+        {4e7, HeadlessRunner::MIN_FRAME_TIME, HeadlessRunner::MAX_FRAMES},
+        {1e300, 1e-300, HeadlessRunner::MAX_FRAMES},
+        {std::nan(""), FRAME, 0},
+        {1.0, std::nan(""), 0},
+        {-1.0, FRAME, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeadlessRunner::FramesFor(c.seconds, c.frameTime), c.frames) << c.seconds << " / " << c.frameTime;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "app/Replay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -77,6 +81,25 @@ TEST(ReplayParseTest, BadFilesAreRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(Replay::Load("/nonexistent/replay.json", &error));
     EXPECT_NE(error.find("can't open"), std::string::npos);
+}
+
+TEST_F(ReplayTest, AFileUpToTheSizeLimitIsReadAndOnePastItIsRefused) {
+    const std::string json = R"({"events": [{"at": 0, "brake": 1}]})";
+    const std::filesystem::path file = dataDir / "padded.json";
+    for (size_t size : {Replay::MAX_FILE_BYTES, Replay::MAX_FILE_BYTES + 1}) {
+        SCOPED_TRACE(size);
+        std::ofstream(file, std::ios::binary) << json << std::string(size - json.size(), ' ');
+        ASSERT_EQ(std::filesystem::file_size(file), size);
+        std::string error;
+        auto replay = Replay::Load(file.string(), &error);
+        if (size == Replay::MAX_FILE_BYTES) {
+            ASSERT_TRUE(replay) << error;
+            EXPECT_EQ(replay->events.size(), 1u);
+        } else {
+            EXPECT_FALSE(replay);
+            EXPECT_EQ(error, file.string() + ": larger than 4 MiB, the most a replay file may hold");
+        }
+    }
 }
 
 }  // namespace

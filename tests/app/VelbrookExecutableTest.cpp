@@ -1,0 +1,128 @@
+// The built `velbrook` executable, run as scripts/run.sh runs it: its command line, its exit
+// status and what a fresh session leaves in the data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> ErrLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+class VelbrookExecutableTest : public testing_support::EngineFixture {
+protected:
+    std::filesystem::path Profile() const { return dataDir / "profile"; }
+
+    /// Runs velbrook with `args` (shell words) and the test's own profile folder.
+    Outcome Velbrook(const std::string& args) const {
+        const std::filesystem::path out = dataDir / "stdout.txt", err = dataDir / "stderr.txt";
+        const std::string command = std::string("'") + VELBROOK_EXECUTABLE + "' --data-dir '" +
+                                    Profile().string() + "' " + args + " >'" + out.string() + "' 2>'" +
+                                    err.string() + "' </dev/null";
+        Outcome run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = Read(out);
+        run.err = Read(err);
+        return run;
+    }
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(VelbrookExecutableTest, AFreshSessionWinsAndDeliversTheQueuedNewPlayerEvent) {
+    const Outcome run = Velbrook("");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Player record: 550 coins; finished levels: car 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[Analytics SENT] new_player_start"), std::string::npos);
+
+    // What the analytics service received, in order.
+    std::vector<std::string> received;
+    std::ifstream events(Profile() / "analytics_events.jsonl");
+    for (std::string line; std::getline(events, line);)
+        received.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0], "analytics_service_ready");
+    EXPECT_EQ(received[1], "new_player_start");
+}
+
+TEST_F(VelbrookExecutableTest, ABadNumberIsOneLineNamingTheFlagAndItsRange) {
+    struct Case {
+        const char* args;
+        const char* flag;
+        const char* range;
+    };
+    const Case cases[] = {
+        {"--frame-time nan", "--frame-time", "a number from 0.0001 to 1"},
+        {"--frame-time 0", "--frame-time", "a number from 0.0001 to 1"},
+        {"--frame-time inf", "--frame-time", "a number from 0.0001 to 1"},
+        {"--frame-time 1e-300", "--frame-time", "a number from 0.0001 to 1"},
+        {"--seconds nan", "--seconds", "a number from 0 to 86400"},
+        {"--seconds 4e7", "--seconds", "a number from 0 to 86400"},
+        {"--seconds -1", "--seconds", "a number from 0 to 86400"},
+        {"--seconds 1e999", "--seconds", "a number from 0 to 86400"},
+        {"--seconds 5x", "--seconds", "a number from 0 to 86400"},
+        {"--frames -1", "--frames", "a whole number from 0 to 1000000000"},
+        {"--frames 4000000000", "--frames", "a whole number from 0 to 1000000000"},
+        {"--frames 2.5", "--frames", "a whole number from 0 to 1000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Velbrook(c.args);
+        EXPECT_NE(run.status, 0);
+        const std::vector<std::string> lines = run.ErrLines();
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_EQ(lines[0].rfind(std::string("velbrook: ") + c.flag + ":", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.range), std::string::npos) << lines[0];
+        EXPECT_LT(lines[0].size(), 120u) << lines[0];
+        EXPECT_EQ(run.out.find("Played"), std::string::npos) << "nothing played";
+    }
+}
+
+TEST_F(VelbrookExecutableTest, SecondsBecomeFramesAtTheFrameTime) {
+    const Outcome run = Velbrook("--seconds 1 --frame-time 0.25");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Played 4 frames (1 s of game at 0.25 s a frame)"), std::string::npos) << run.out;
+}
+
+TEST_F(VelbrookExecutableTest, AnEndlessReplayFileIsRefusedUnread) {
+    const Outcome run = Velbrook("--replay /dev/zero");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "velbrook: bad replay: /dev/zero: larger than 4 MiB, the most a replay file may hold\n");
+}
+
+TEST_F(VelbrookExecutableTest, ASessionThatCannotSaveExitsWithAFailureAfterItsRecord) {
+    // A folder where the save file should be: every save of the session fails.
+    std::filesystem::create_directories(Profile() / "qv.dat");
+    const Outcome run = Velbrook("--frames 5");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Player record: "), std::string::npos) << "the record is still printed";
+    const std::vector<std::string> lines = run.ErrLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("velbrook: the session failed: SavePlayerData failed", 0), 0u) << lines.back();
+}
+
+}  // namespace
