@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need. A no-op when they are present.
+# Installs the Debian 12 packages the build and the tests need (clang and its libFuzzer
+# runtime for the fuzz step). A no-op when they are present.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libssl-dev nlohmann-json3-dev libfmt-dev libcli11-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
