@@ -373,6 +373,9 @@ private:
     static SaveData DeserializeSaveDataFromBytes(std::span<const std::uint8_t> bytes);
 
     void LoadPlayerData();
+    /// Loads, repairs and applies the save at `path`, else its ".bak"; false when neither
+    /// could be applied (each failure is logged).
+    bool TryLoadSaveFile(const std::string& path);
     void FillRequirementTables();
     void AllocateTables();
     /// Every cloud upload the record asks for passes through here.

@@ -1,17 +1,12 @@
 #include "game/Scripts/PlayerDataManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <system_error>
 
 #include "game/Scripts/FEAnalytics.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/services/SystemClock.h"
 
 namespace velbrook {
@@ -46,45 +41,6 @@ PlayerDataManager::SaveBytes ReadAllBytes(const std::string& path) {
     return bytes;
 }
 
-[[noreturn]] void ThrowErrno(const std::string& what, const std::string& path) {
-    throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
-}
-
-// Writes the bytes to a temporary file beside the target, flushes it to the disk and renames
-// it over the target, so a crash mid-save leaves either the old file or the new one, never a
-// truncated one.
-void WriteAllBytesReplacing(const std::string& path, const PlayerDataManager::SaveBytes& bytes) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("Could not create", temp);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = error;
-            ThrowErrno("Could not write", temp);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        errno = error;
-        ThrowErrno("Could not flush", temp);
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw fs::filesystem_error("Could not replace the file", temp, path, ec);
-    }
-}
-
 }  // namespace
 
 std::string PlayerDataManager::GetPreferredSaveFilePath() const {
@@ -110,9 +66,8 @@ void PlayerDataManager::SavePlayerData() {
         _currentSaveUtcTicks = engine::SystemClock::UtcNowTicks();
         bytes = SerializeSaveDataToBytes(BuildSaveData());
         const std::string preferred = GetPreferredSaveFilePath();
-        if (IsFile(preferred))
-            fs::copy_file(preferred, preferred + ".bak", fs::copy_options::overwrite_existing);
-        WriteAllBytesReplacing(preferred, bytes);
+        if (IsFile(preferred)) engine::AtomicFile::CopyReplacing(preferred, preferred + ".bak");
+        engine::AtomicFile::WriteReplacing(preferred, bytes);
     } catch (const std::exception& e) {
         engine::Log::Error("SavePlayerData failed: " + FullDescription(e));
         return;
@@ -120,7 +75,7 @@ void PlayerDataManager::SavePlayerData() {
     const std::string legacy = GetLegacySaveFilePath();
     if (legacy == GetPreferredSaveFilePath()) return;
     try {
-        WriteAllBytesReplacing(legacy, bytes);
+        engine::AtomicFile::WriteReplacing(legacy, bytes);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("Failed writing legacy Velbrook save path: ") + e.what());
     }
@@ -142,8 +97,23 @@ void PlayerDataManager::LoadPlayerData() {
         return;
     }
 
+    if (TryLoadSaveFile(*path)) return;
+    // The legacy copy is written with every save, so it may still hold the player's progress;
+    // the fresh save below would overwrite it.
+    if (const std::string legacy = GetLegacySaveFilePath();
+        *path != legacy && IsFile(legacy) && TryLoadSaveFile(legacy))
+        return;
+
+    engine::Log::Warning("Creating fresh Velbrook save after load failure.");
+    SetDefaults();
+    _firstTimePlay = true;
+    _currentSaveUtcTicks = engine::SystemClock::UtcNowTicks();
+    SavePlayerData();
+}
+
+bool PlayerDataManager::TryLoadSaveFile(const std::string& path) {
     try {
-        SaveData record = DeserializeSaveDataFromBytes(ReadAllBytes(*path));
+        SaveData record = DeserializeSaveDataFromBytes(ReadAllBytes(path));
         std::string reason;
         const SaveValidationStatus status = ValidateAndRepairLoadedSaveData(record, reason);
         engine::Log::Info("Loaded Velbrook save status: " +
@@ -153,17 +123,25 @@ void PlayerDataManager::LoadPlayerData() {
             engine::Log::Warning("Velbrook save was repaired or migrated. Re-saving.");
             SavePlayerData();
         }
-        if (const std::string preferred = GetPreferredSaveFilePath(); *path != preferred) {
-            WriteAllBytesReplacing(preferred, SerializeSaveDataToBytes(BuildSaveData()));
-            engine::Log::Info("Migrated Velbrook save to preferred path: " + preferred);
+        if (const std::string preferred = GetPreferredSaveFilePath(); path != preferred) {
+            // Like a failed legacy write: the record is loaded and its file stays, so the
+            // next save still carries the progress.
+            try {
+                engine::AtomicFile::WriteReplacing(preferred,
+                                                   SerializeSaveDataToBytes(BuildSaveData()));
+                engine::Log::Info("Migrated Velbrook save to preferred path: " + preferred);
+            } catch (const std::exception& e) {
+                engine::Log::Warning(
+                    std::string("Failed migrating Velbrook save to preferred path: ") + e.what());
+            }
         }
-        return;
+        return true;
     } catch (const std::exception& e) {
         engine::Log::Error("LoadPlayerData failed: " + FullDescription(e));
     }
 
     try {
-        const std::string backup = *path + ".bak";
+        const std::string backup = path + ".bak";
         if (IsFile(backup)) {
             SaveData record = DeserializeSaveDataFromBytes(ReadAllBytes(backup));
             std::string reason;
@@ -171,17 +149,12 @@ void PlayerDataManager::LoadPlayerData() {
             engine::Log::Warning("Recovered Velbrook save from backup after exception: " + reason);
             ApplySaveData(record);
             SavePlayerData();
-            return;
+            return true;
         }
     } catch (const std::exception& e) {
         engine::Log::Error("Backup load after exception failed: " + FullDescription(e));
     }
-
-    engine::Log::Warning("Creating fresh Velbrook save after load failure.");
-    SetDefaults();
-    _firstTimePlay = true;
-    _currentSaveUtcTicks = engine::SystemClock::UtcNowTicks();
-    SavePlayerData();
+    return false;
 }
 
 PlayerDataManager::SaveValidationStatus PlayerDataManager::ValidateAndRepairLoadedSaveData(

@@ -1,5 +1,6 @@
 #include "platform/core/PlayerPrefs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -68,7 +70,14 @@ PrefsStore& Store() {
         try {
             switch (line[0]) {
                 case 'i': st.values[key] = std::stoi(raw); break;
-                case 'f': st.values[key] = std::stof(raw); break;
+                case 'f': {
+                    // A stored "nan" or "inf" would win or block every later comparison, so
+                    // it reads as absent and the caller's default applies.
+                    const float f = std::stof(raw);
+                    if (std::isfinite(f)) st.values[key] = f;
+                    else Log::Warning("PlayerPrefs: skipped a damaged entry for '" + key + "'.");
+                    break;
+                }
                 case 's': st.values[key] = Unescape(raw); break;
                 default: break;
             }
@@ -92,21 +101,13 @@ void WriteFile(const PrefsStore& st) {
         }
     }
     std::error_code ec;
-    std::filesystem::path path(st.loadedFrom);
-    std::filesystem::create_directories(path.parent_path(), ec);
-    // Write beside and rename, so a crash never leaves half a file.
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << out.str();
-        if (!f) {
-            Log::Error("PlayerPrefs: could not write '" + tmp.string() + "'.");
-            return;
-        }
+    std::filesystem::create_directories(std::filesystem::path(st.loadedFrom).parent_path(), ec);
+    // A failed write keeps the old file whole: best times must not vanish on a full disk.
+    try {
+        AtomicFile::WriteReplacing(st.loadedFrom, out.str());
+    } catch (const std::exception& e) {
+        Log::Error("PlayerPrefs: could not save '" + st.loadedFrom + "': " + e.what());
     }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) Log::Error("PlayerPrefs: could not replace '" + path.string() + "': " + ec.message());
 }
 
 template <class T>

@@ -7,7 +7,8 @@ namespace engine {
 
 /// Key-value preference store, kept in "playerprefs.txt" of the persistent data folder.
 /// Each key holds one type; reading it as another type gives the default. Every change is
-/// written through to the file.
+/// written through to the file; a write that fails is logged as an error and leaves the file
+/// as it was. A stored float that is not finite reads as absent, with one warning.
 class PlayerPrefs {
 public:
     static void SetFloat(std::string_view key, float value);

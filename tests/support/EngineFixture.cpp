@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/core/AtomicFile.h"
+
 namespace testing_support {
 
 void EngineFixture::SetUp() {
@@ -16,20 +18,22 @@ void EngineFixture::SetUp() {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    dataDir = std::filesystem::temp_directory_path() /
+    // The data folder sits inside a folder of its own, so whatever the code under test writes
+    // beside it (the save's legacy copy) goes when that folder goes.
+    rootDir = std::filesystem::temp_directory_path() /
               ("velbrook-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
                "-" + name);
-    std::filesystem::remove_all(dataDir);
+    dataDir = rootDir / "data";
+    std::filesystem::remove_all(rootDir);
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
 }
 
 void EngineFixture::TearDown() {
     engine::Engine::Reset();
+    engine::AtomicFile::SetFaultHookForTesting({});
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-    // The save's legacy copy lives beside the persistent folder, not in it.
-    std::filesystem::remove(dataDir.string() + ".dat", ec);
+    std::filesystem::remove_all(rootDir, ec);
 }
 
 void EngineFixture::Step(int frames, float dt) {

@@ -36,7 +36,11 @@ protected:
     /// Every captured line of a level, for readable failure messages.
     static std::vector<std::string> Lines(engine::LogLevel level);
 
+    /// The persistent data folder of this test; it and everything beside it go at TearDown.
     std::filesystem::path dataDir;
+
+private:
+    std::filesystem::path rootDir;
 };
 
 /// Records the messages it receives, in order, into a shared list ("name:Message").

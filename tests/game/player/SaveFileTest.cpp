@@ -1,4 +1,8 @@
 // The save file: where it lives, how it is written, and every path of the start-up load.
+#include <cerrno>
+#include <climits>
+
+#include "platform/core/AtomicFile.h"
 #include "platform/format/NrbfWriter.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -18,6 +22,14 @@ std::ostream& operator<<(std::ostream& os, const Flags& f) {
 Flags FlagsOf(const PlayerDataManager& r) {
     return {r.HadPhysicalSaveAtStartup(), r.StartupCreatedDefaultSave(), r.thisIsFirstSession,
             r._firstTimePlay};
+}
+
+// Every replacement of `target` fails at `step`, as on a full disk.
+void FailReplacing(const fs::path& target, engine::AtomicFile::Step step, int error = ENOSPC) {
+    engine::AtomicFile::SetFaultHookForTesting(
+        [=, t = target.string()](engine::AtomicFile::Step s, const std::string& path) {
+            return s == step && (path == t || path == t + ".tmp") ? error : 0;
+        });
 }
 
 TEST_F(SaveFileTest, PathsDeriveFromThePersistentFolder) {
@@ -95,6 +107,110 @@ TEST_F(SaveFileTest, ALegacyFileIsMigratedAndTheNextLaunchReadsThePreferredOne) 
     EXPECT_EQ(InfoCount("Migrated"), 0);
 }
 
+TEST_F(SaveFileTest, AnUnsignedLegacyFileIsMigratedSigned) {
+    SaveData d = SignedRecord();
+    d.sig_v = 0;
+    d.sig.reset();
+    WriteFile(legacyPath(), Access::Encode(d));
+    PlayerDataManager& r = Record();
+
+    EXPECT_EQ(InfoCount("Loaded Velbrook save status: LegacyUnsigned | Legacy unsigned save "
+                        "accepted and repaired if needed."),
+              1);
+    EXPECT_EQ(WarningCount("Velbrook save was repaired or migrated. Re-saving."), 1);
+    EXPECT_EQ(InfoCount("Migrated Velbrook save to preferred path: " + preferredPath().string()),
+              1);
+    EXPECT_EQ(r.GetCurrentMoney(), 1500);
+    EXPECT_EQ(FlagsOf(r), (Flags{true, false, false, false}));
+    const SaveData migrated = ReadRecord(preferredPath());
+    EXPECT_TRUE(Access::SignatureValid(migrated));
+    EXPECT_EQ(migrated.levelsFinished, 12);
+    EXPECT_EQ(ReadFile(legacyPath()), ReadFile(preferredPath()));  // re-saved signed too
+    EXPECT_FALSE(fs::exists(backupPath()));
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(SaveFileTest, ADamagedLegacyFileIsRecoveredFromItsBackup) {
+    const Bytes good = Access::Encode(SignedRecord());
+    WriteFile(legacyPath(), Bytes(good.begin(), good.begin() + 60));
+    WriteFile(legacyPath().string() + ".bak", good);
+    PlayerDataManager& r = Record();
+
+    EXPECT_EQ(ErrorCount("LoadPlayerData failed: "), 1);
+    EXPECT_EQ(
+        WarningCount("Recovered Velbrook save from backup after exception: Signed save valid."), 1);
+    EXPECT_EQ(WarningCount("Creating fresh"), 0);
+    EXPECT_EQ(r.GetCurrentMoney(), 1500);
+    EXPECT_EQ(r.LevelsFinished(), 12);
+    EXPECT_EQ(FlagsOf(r), (Flags{true, false, false, false}));
+    EXPECT_EQ(ReadRecord(preferredPath()).levelsFinished, 12);
+    EXPECT_EQ(ReadRecord(legacyPath()).levelsFinished, 12);  // the damaged copy is mended
+}
+
+TEST_F(SaveFileTest, AFailedMigrationWriteKeepsTheLoadedRecordAndTheLegacyFile) {
+    const Bytes legacy = Access::Encode(SignedRecord());
+    WriteFile(legacyPath(), legacy);
+    FailReplacing(preferredPath(), engine::AtomicFile::Step::Close);
+    PlayerDataManager& r = Record();
+
+    EXPECT_EQ(WarningCount("Failed migrating Velbrook save to preferred path: Could not close '" +
+                           preferredPath().string() + ".tmp': No space left on device"),
+              1);
+    EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_EQ(InfoCount("Migrated"), 0);
+    EXPECT_EQ(WarningCount("Creating fresh"), 0);
+    EXPECT_EQ(FlagsOf(r), (Flags{true, false, false, false}));
+    EXPECT_EQ(r.LevelsFinished(), 12);
+    EXPECT_EQ(r.LevelsFinishedTrailer(), 4);
+    EXPECT_EQ(r.GetCurrentMoney(), 1500);
+    EXPECT_FALSE(fs::exists(preferredPath()));
+    EXPECT_FALSE(fs::exists(preferredPath().string() + ".tmp"));
+    EXPECT_EQ(ReadFile(legacyPath()), legacy);
+
+    // Once the disk has room, the next save carries the loaded progress to both files.
+    engine::AtomicFile::SetFaultHookForTesting({});
+    r.SavePlayerData();
+    EXPECT_EQ(ReadRecord(preferredPath()).levelsFinished, 12);
+    EXPECT_EQ(ReadRecord(legacyPath()).levelsFinishedTrailer, 4);
+}
+
+TEST_F(SaveFileTest, ADamagedSaveFallsBackToAnIntactLegacyCopy) {
+    const Bytes good = Access::Encode(SignedRecord(1100));
+    struct Case {
+        const char* what;
+        std::optional<Bytes> backup;
+        Bytes legacy;
+        std::optional<Bytes> legacyBackup;
+    };
+    const Case cases[] = {
+        {"no backup", std::nullopt, good, std::nullopt},
+        {"damaged backup", Bytes{1, 2, 3}, good, std::nullopt},
+        {"damaged legacy with a backup", std::nullopt, Bytes{4, 5}, good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(profileDir());
+        fs::remove(legacyPath());
+        fs::remove(legacyPath().string() + ".bak");
+        engine::Log::ClearCapture();
+        Relaunch();
+        WriteFile(preferredPath(), Bytes(good.begin(), good.begin() + 80));
+        if (c.backup) WriteFile(backupPath(), *c.backup);
+        WriteFile(legacyPath(), c.legacy);
+        if (c.legacyBackup) WriteFile(legacyPath().string() + ".bak", *c.legacyBackup);
+
+        PlayerDataManager& r = Record();
+        EXPECT_EQ(WarningCount("Creating fresh"), 0);
+        EXPECT_EQ(r.GetCurrentMoney(), 1100);
+        EXPECT_EQ(r.LevelsFinished(), 12);
+        EXPECT_EQ(FlagsOf(r), (Flags{true, false, false, false}));
+        EXPECT_EQ(InfoCount("new_player_start"), 0);
+        EXPECT_EQ(ReadRecord(preferredPath()).money, 1100);
+        EXPECT_TRUE(Access::SignatureValid(ReadRecord(preferredPath())));
+        EXPECT_EQ(ReadRecord(legacyPath()).money, 1100);
+    }
+}
+
 struct RepairCase {
     const char* what;
     SaveData record;
@@ -169,6 +285,57 @@ TEST_F(SaveFileTest, RepairedRecordsAreAppliedAndSavedAgainSigned) {
     }
 }
 
+TEST_F(SaveFileTest, RepairClampsEachNumberOnlyPastItsBound) {
+    using Member = std::int32_t SaveData::*;
+    struct Case {
+        const char* what;
+        Member member;
+        std::int32_t stored, repaired;
+    };
+    const Case cases[] = {
+        {"money at the top", &SaveData::money, 100'000'000, 100'000'000},
+        {"money past the top", &SaveData::money, 100'000'001, 100'000'000},
+        {"money at zero", &SaveData::money, 0, 0},
+        {"money below zero", &SaveData::money, -1, 0},
+        {"vehicle at the top", &SaveData::currentVehicle, 29, 29},
+        {"vehicle past the top", &SaveData::currentVehicle, 30, 0},
+        {"vehicle below zero", &SaveData::currentVehicle, -1, 0},
+        {"car levels at the top", &SaveData::levelsFinished, 250, 250},
+        {"car levels past the top", &SaveData::levelsFinished, 251, 250},
+        {"car levels below zero", &SaveData::levelsFinished, -1, 0},
+        {"trailer levels at the top", &SaveData::levelsFinishedTrailer, 100, 100},
+        {"trailer levels past the top", &SaveData::levelsFinishedTrailer, 101, 100},
+        {"trailer levels below zero", &SaveData::levelsFinishedTrailer, -1, 0},
+        {"truck levels at the top", &SaveData::levelsFinishedTruck, 100, 100},
+        {"truck levels past the top", &SaveData::levelsFinishedTruck, 101, 100},
+        {"truck levels below zero", &SaveData::levelsFinishedTruck, -1, 0},
+        {"bus levels at the top", &SaveData::levelsFinishedBus, 100, 100},
+        {"bus levels past the top", &SaveData::levelsFinishedBus, 101, 100},
+        {"bus levels below zero", &SaveData::levelsFinishedBus, INT_MIN, 0},
+        {"streak has no top", &SaveData::carefulDriverCount, INT_MAX, INT_MAX},
+        {"streak at zero", &SaveData::carefulDriverCount, 0, 0},
+        {"streak below zero", &SaveData::carefulDriverCount, -1, 0},
+        {"survival at the top", &SaveData::levelsFinishedSurvival, 1000, 1000},
+        {"survival past the top", &SaveData::levelsFinishedSurvival, 1001, 1000},
+        {"survival below zero", &SaveData::levelsFinishedSurvival, -1, 0},
+        {"challenge at the top", &SaveData::levelsFinishedKorvan, 1000, 1000},
+        {"challenge past the top", &SaveData::levelsFinishedKorvan, 1001, 1000},
+        {"challenge below zero", &SaveData::levelsFinishedKorvan, -1, 0},
+    };
+    PlayerDataManager& r = Record();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveData d = SignedRecord();
+        d.*c.member = c.stored;
+        SaveData expected = d;
+        expected.*c.member = c.repaired;
+        std::string reason = "stale";
+        EXPECT_TRUE(r.TryRepairSanity(d, reason));
+        EXPECT_EQ(d, expected);  // nothing else moves
+        EXPECT_EQ(reason, c.stored == c.repaired ? "" : "Some invalid values were clamped.");
+    }
+}
+
 TEST_F(SaveFileTest, ACurrentVehicleWithoutAVehicleLoadsAsVehicleZero) {
     struct Case {
         int stored;
@@ -210,6 +377,7 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
         Bytes file;
         std::optional<Bytes> backup;
         const char* backupError;
+        std::optional<Bytes> legacy = std::nullopt;
     };
     const Bytes good = Access::Encode(SignedRecord());
     engine::NrbfWriter otherClass("SomethingElse", "Lib");
@@ -223,17 +391,20 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
         {"a text member of another type", wrongType.ToBytes(), std::nullopt, nullptr},
         {"damaged backup too", Bytes{0, 1, 2}, Bytes{0, 1, 2},
          "Backup load after exception failed: SaveFormatError: "},
+        {"damaged legacy copy too", Bytes{0, 1, 2}, std::nullopt, nullptr, Bytes{9, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(profileDir());
+        fs::remove(legacyPath());
         engine::Log::ClearCapture();
         Relaunch();
         WriteFile(preferredPath(), c.file);
         if (c.backup) WriteFile(backupPath(), *c.backup);
+        if (c.legacy) WriteFile(legacyPath(), *c.legacy);
 
         PlayerDataManager& r = Record();
-        EXPECT_EQ(ErrorCount("LoadPlayerData failed: "), 1);
+        EXPECT_EQ(ErrorCount("LoadPlayerData failed: "), c.legacy ? 2 : 1);
         if (c.backupError) {
             EXPECT_EQ(ErrorCount(c.backupError), 1);
         }
@@ -277,6 +448,24 @@ TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(ReadRecord(preferredPath()).money, 0);
     EXPECT_EQ(ReadRecord(legacyPath()).money, 0);  // the legacy copy is not reached either
     EXPECT_EQ(r.GetCurrentMoney(), 10);
+}
+
+TEST_F(SaveFileTest, AFailedBackupCopyKeepsTheOldBackupWhole) {
+    PlayerDataManager& r = Record();
+    r.SavePlayerData();
+    const Bytes backup = ReadFile(backupPath());
+    const Bytes preferred = ReadFile(preferredPath());
+    ASSERT_FALSE(backup.empty());
+    for (auto step : {engine::AtomicFile::Step::Write, engine::AtomicFile::Step::Close}) {
+        engine::Log::ClearCapture();
+        FailReplacing(backupPath(), step);
+        r.SetCurrentMoney(true, 10);
+        r.SavePlayerData();
+        EXPECT_EQ(ErrorCount("SavePlayerData failed: system_error: "), 1);
+        EXPECT_EQ(ReadFile(backupPath()), backup);
+        EXPECT_EQ(ReadFile(preferredPath()), preferred);  // the save stops before the file
+        EXPECT_FALSE(fs::exists(backupPath().string() + ".tmp"));
+    }
 }
 
 TEST_F(SaveFileTest, AFailedLegacyWriteIsAWarningAndTheSaveStands) {

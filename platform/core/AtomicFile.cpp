@@ -1,0 +1,154 @@
+#include "platform/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+AtomicFile::FaultHook& Hook() {
+    static AtomicFile::FaultHook hook;
+    return hook;
+}
+
+int InjectedError(AtomicFile::Step step, const std::string& path) {
+    const AtomicFile::FaultHook& hook = Hook();
+    return hook ? hook(step, path) : 0;
+}
+
+[[noreturn]] void Fail(int error, const std::string& what, const std::string& path) {
+    throw std::system_error(error, std::generic_category(), what + " '" + path + "'");
+}
+
+// The temporary file of one replacement; removed again unless Commit() renamed it.
+class TempFile {
+public:
+    explicit TempFile(std::string target) : _target(std::move(target)), _temp(_target + ".tmp") {
+        int error = InjectedError(AtomicFile::Step::Create, _temp);
+        if (error == 0) {
+            _fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (_fd < 0) error = errno;
+        }
+        if (error != 0) Fail(error, "Could not create", _temp);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (_fd >= 0) ::close(_fd);
+        if (!_committed) ::unlink(_temp.c_str());
+    }
+
+    void Write(const std::uint8_t* data, std::size_t size) {
+        while (size > 0) {
+            int error = InjectedError(AtomicFile::Step::Write, _temp);
+            ssize_t n = -1;
+            if (error == 0) {
+                n = ::write(_fd, data, size);
+                if (n < 0) error = errno;
+            }
+            if (error == EINTR) continue;
+            if (error != 0) Fail(error, "Could not write", _temp);
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+
+    // A full disk may only show at the flush or the close, so both are checked before the
+    // rename makes the new contents the file.
+    void Commit() {
+        int error = InjectedError(AtomicFile::Step::Sync, _temp);
+        if (error == 0 && ::fsync(_fd) != 0) error = errno;
+        if (error != 0) Fail(error, "Could not flush", _temp);
+
+        error = InjectedError(AtomicFile::Step::Close, _temp);
+        const int fd = std::exchange(_fd, -1);
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) Fail(error, "Could not close", _temp);
+
+        if (const int injected = InjectedError(AtomicFile::Step::Rename, _target); injected != 0)
+            throw fs::filesystem_error("Could not replace the file", _temp, _target,
+                                       std::error_code(injected, std::generic_category()));
+        std::error_code ec;
+        fs::rename(_temp, _target, ec);
+        if (ec) throw fs::filesystem_error("Could not replace the file", _temp, _target, ec);
+        _committed = true;
+
+        SyncFolder();
+    }
+
+private:
+    void SyncFolder() const {
+        fs::path folder = fs::path(_target).parent_path();
+        if (folder.empty()) folder = ".";
+        int error = InjectedError(AtomicFile::Step::SyncFolder, _target);
+        if (error == 0) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) {
+                error = errno;
+            } else {
+                if (::fsync(fd) != 0) error = errno;
+                ::close(fd);
+            }
+        }
+        if (error != 0) Fail(error, "Could not sync the folder of", _target);
+    }
+
+    std::string _target;
+    std::string _temp;
+    int _fd = -1;
+    bool _committed = false;
+};
+
+}  // namespace
+
+void AtomicFile::WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
+    TempFile file(path);
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
+}
+
+void AtomicFile::WriteReplacing(const std::string& path, std::string_view text) {
+    WriteReplacing(path,
+                   std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void AtomicFile::CopyReplacing(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        const int error = errno;
+        Fail(error, "Could not open", from);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+
+    TempFile file(to);
+    std::array<std::uint8_t, 64 * 1024> buffer;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            Fail(error, "Could not read", from);
+        }
+        if (n == 0) break;
+        file.Write(buffer.data(), static_cast<std::size_t>(n));
+    }
+    file.Commit();
+}
+
+void AtomicFile::SetFaultHookForTesting(FaultHook hook) {
+    Hook() = std::move(hook);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Replaces whole files so that a crash, a kill or a full disk leaves either the old contents
+/// or the new ones, never a short file: the data goes to `path` + ".tmp", every write, the
+/// flush to the disk and the close are checked, and only then is the temporary renamed over
+/// the target and the folder synced so the new name survives a power loss. On any failure the
+/// temporary is removed, the target is left as it was and a std::system_error (or
+/// std::filesystem::filesystem_error for the rename) names the step and the file.
+class AtomicFile {
+public:
+    /// Replaces `path` with `bytes`.
+    static void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+    static void WriteReplacing(const std::string& path, std::string_view text);
+    /// Replaces `to` with a copy of the file at `from`.
+    static void CopyReplacing(const std::string& from, const std::string& to);
+
+    /// The steps of one replacement, in order.
+    enum class Step { Create, Write, Sync, Close, Rename, SyncFolder };
+    /// Called before each step with the file it acts on (the temporary, or the target for
+    /// Rename and SyncFolder); a non-zero errno it returns fails the step as the system would.
+    /// Lets tests play a full disk or a failing rename; empty by default.
+    using FaultHook = std::function<int(Step step, const std::string& path)>;
+    static void SetFaultHookForTesting(FaultHook hook);
+};
+
+}  // namespace engine
