@@ -135,12 +135,16 @@ TEST_P(SurvivalQuotaTest, EachParkingAddsTheBonusUntilTheQuotaWins) {
     EXPECT_EQ(count->text(), std::to_string(c.quota - 1) + "/" + std::to_string(c.quota));
     EXPECT_EQ(addedShows->shown, c.quota - 1);
     EXPECT_EQ(spotManager->_curParkingSpot->name(), lastSpot);
+    // A level the tables lack is reported once, at the start, and played as the last one.
+    const bool inTables = c.level >= 1 && c.level <= 18;
+    EXPECT_EQ(ErrorCount(), inTables ? 0 : 1) << testing::PrintToString(Lines(LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, SurvivalQuotaTest,
     testing::Values(QuotaCase{14, 10, 90, 30, "+00:30"}, QuotaCase{10, 5, 90, 45, "+00:45"},
-                    QuotaCase{17, 10, 120, 60, "+01:00"}, QuotaCase{2, 15, 60, 10, "+00:10"}),
+                    QuotaCase{17, 10, 120, 60, "+01:00"}, QuotaCase{2, 15, 60, 10, "+00:10"},
+                    QuotaCase{19, 10, 120, 60, "+01:00"}, QuotaCase{0, 10, 120, 60, "+01:00"}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(CountdownTest, SurvivalTablesHoldEighteenLevels) {

@@ -198,26 +198,28 @@ TEST_F(FailureTest, AFailedLevelOutsideTheChallengeSavesNothing) {
     EXPECT_EQ(SaveFileBytes(), before);
 }
 
-TEST_F(FailureTest, TheWrongWayNoticeGoesFourSecondsAfterACallAndComesBackWithTheNext) {
+TEST_F(FailureTest, TheWrongWayNoticeStaysWhileCalledAndGoesFourSecondsAfterTheLastCall) {
     MakeLevel(kCarMode);
     StepSeconds(2.5f);
     ASSERT_TRUE(TargetIndicators::visible());
-    hud->OnParkWrongDirection();
-    EXPECT_EQ(Log::Count(LogLevel::Info, "Parked wrong way!"), 1);
+    // The spot calls in every step while the car faces the wrong way: six seconds of calls.
+    for (int frame = 0; frame < 360; ++frame) {
+        hud->OnParkWrongDirection();
+        Step();
+        ASSERT_TRUE(hud->_notification->activeSelf()) << "frame " << frame;
+        ASSERT_FALSE(TargetIndicators::visible()) << "frame " << frame;
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Parked wrong way!"), 360);
+    StepSeconds(3.9f);
     EXPECT_TRUE(hud->_notification->activeSelf());
-    EXPECT_FALSE(TargetIndicators::visible());
-    StepSeconds(1.0f);
-    hud->OnParkWrongDirection();  // the condition still holds
-    EXPECT_FALSE(TargetIndicators::visible());
-    StepSeconds(3.1f);  // 4.1 s after the first call
+    StepSeconds(0.2f);
     EXPECT_FALSE(hud->_notification->activeSelf());
     EXPECT_TRUE(TargetIndicators::visible());
+    // A later call shows it again for its own four seconds.
     hud->OnParkWrongDirection();
     EXPECT_TRUE(hud->_notification->activeSelf());
-    StepSeconds(1.0f);  // the second call's hide
+    StepSeconds(4.1f);
     EXPECT_FALSE(hud->_notification->activeSelf());
-    EXPECT_TRUE(TargetIndicators::visible());
-    EXPECT_EQ(Log::Count(LogLevel::Info, "Parked wrong way!"), 3);
 }
 
 TEST_F(FailureTest, PassingARedLightChangesNothing) {

@@ -55,6 +55,35 @@ TEST_F(ParkingSensorTest, ZoneShowsItsMarkerExactlyWhileSomethingIsInside) {
     EXPECT_EQ(zone->GetDistance(), ParkingSensor::NO_DISTANCE);
 }
 
+TEST_F(ParkingSensorTest, TriggerBoxesAreNoObstaclesSolidCollidersCountWhateverTheirTag) {
+    ParkingSensor* zone = MakeDeepZone();
+    struct Case {
+        const char* tag;
+        bool trigger;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"Untagged", true, false},         // a fail or red-light zone, a checkpoint
+        {"ParkingCollider", true, false},  // a parking spot's or a vehicle's parking box
+        {"Untagged", false, true},
+        {"Road", false, true},
+        {"Vehicle", false, true},
+        {"ParkingCollider", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.trigger ? " trigger" : " solid"));
+        GameObject* thing = MakeObstacle("Thing", {0, 0, -3.0f}, {1, 1, 0.2f});
+        thing->SetTag(c.tag);
+        thing->GetComponent<BoxCollider>()->SetIsTrigger(c.trigger);
+        StepSeconds(1.1f);  // a measurement is due within a second
+        EXPECT_EQ(zone->_colliding, c.counts);
+        EXPECT_EQ(zone->GetDistance() < ParkingSensor::NO_DISTANCE, c.counts);
+        Destroy(thing);
+        Step(3);
+        ASSERT_FALSE(zone->_colliding);
+    }
+}
+
 TEST_F(ParkingSensorTest, SwitchedOffZoneForgetsWhatWasInside) {
     ParkingSensor* zone = MakeDeepZone();
     GameObject* marker = zone->_SensorVisualToEnableWhenColliding.get();

@@ -80,6 +80,27 @@ TEST_F(SFXPlayerTest, InactiveObjectOrUnknownClipPlaysNothing) {
     EXPECT_FLOAT_EQ(source->volume(), 0.4f);
 }
 
+TEST_F(SFXPlayerTest, AVolumeSetBeforeThePlayerStartedHolds) {
+    // The HUD hides the player at level 0 before its start, then shows it and sets the volume
+    // in one frame.
+    sfx->gameObject()->SetActive(false);
+    Step(1, kFrame);
+    sfx->gameObject()->SetActive(true);
+    sfx->SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.4f);
+    Step(1, kFrame);
+    EXPECT_FLOAT_EQ(source->volume(), 0.4f);
+}
+
+TEST_F(SFXPlayerTest, AnUnknownClipPlaysNothingButStillSwitchesLoopingOff) {
+    Step(1, kFrame);
+    sfx->PlayLooped(4);
+    const size_t played = AudioLog::Current().entries().size();
+    sfx->PlayClip(9);
+    EXPECT_FALSE(source->loop());
+    EXPECT_EQ(AudioLog::Current().entries().size(), played);
+}
+
 class MusicPlayerTest : public EngineFixture {
 protected:
     MusicPlayer* Make(float volume, int tracks = 2) {
