@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "tests/game/countdown/CountdownScene.h"
 
@@ -89,6 +90,45 @@ TEST_F(CountdownTest, AChallengeAttemptIsWonByItsFirstCountdownWithoutAParkingCo
     EXPECT_FALSE(addedBase->activeSelf());
     EXPECT_FALSE(countBase->activeSelf());
 }
+
+struct PanelCase {
+    const char* name;
+    bool korvan;
+    int survivalLevel;  ///< 0: not survival
+    int countdowns;     ///< winning ones needed
+    bool challengePanel;
+};
+
+class CountdownPanelTest : public CountdownTest, public testing::WithParamInterface<PanelCase> {};
+
+TEST_P(CountdownPanelTest, TheWinningCountdownOpensItsAttemptsSummary) {
+    const PanelCase& c = GetParam();
+    record->_korvanMode = c.korvan;
+    record->_korvanTutorialDisplayedThisSession = true;
+    if (c.survivalLevel > 0) {
+        Survival(c.survivalLevel);
+        MakeSpotManager();
+    }
+    Begin();
+    GameObject* korvanSummary = ui->_summaryScreen_Korvan.get();
+    ASSERT_NE(korvanSummary, nullptr);
+    for (int k = 0; k < c.countdowns; ++k) {
+        ASSERT_FALSE(summary->activeSelf() || korvanSummary->activeSelf()) << "before " << k;
+        ui->StartCountdown();
+        StepSeconds(1.85f);
+    }
+    EXPECT_TRUE(ui->_levelFinished);
+    EXPECT_EQ(summary->activeSelf(), !c.challengePanel);
+    EXPECT_EQ(korvanSummary->activeSelf(), c.challengePanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, CountdownPanelTest,
+    testing::Values(PanelCase{"CarLevel", false, 0, 1, false},
+                    PanelCase{"Challenge", true, 0, 1, true},
+                    PanelCase{"ChallengeOverSurvival", true, 10, 1, true},
+                    PanelCase{"SurvivalQuotaOf5", false, 10, 5, false}),
+    [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 
 // ---- the survival quota ----
 
