@@ -188,8 +188,8 @@ bool UIManager::ShowNextAnnouncement(bool _askReview) {
         ReviewQuestionShow();
         return announced();
     }
-    // Nothing unlocks unless this win raises progress; the item queries would still mark the
-    // garage's badges.
+    // In the level summary nothing unlocks unless this win raises progress, and the item
+    // queries would still mark the garage's badges. A challenge win always raises its run count.
     if (_askReview && !WinRaisesItsCounter(*this, record)) return false;
 
     int mode = -1;
