@@ -1,6 +1,7 @@
 // The largest parking-sensor set on a real level: what its zones see on the way and in the spot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ constexpr int SENSOR_SET = 3;
 
 class LevelSensorsTest : public ContentFixture {
 protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        // The record's legacy copy goes beside the persistent folder: keep it inside ours.
+        std::filesystem::create_directories(dataDir / "profile");
+        Application::SetPersistentDataPath((dataDir / "profile").string());
+    }
+
     /// Car level 1 in vehicle 0 with sensor set 3, in reverse so every zone is on.
     void Play() {
         velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->SetVehicleSensors(0, SENSOR_SET);
