@@ -30,7 +30,8 @@ void SFXPlayer::PlayClip(int _ID) {
 }
 
 void SFXPlayer::PlayClick() {
-    if (engine::Time::time() - _startTime < 3.0f || !Ready()) return;
+    // The 3 s window runs from the start, so a player not started yet stays silent too.
+    if (!started() || engine::Time::time() - _startTime < 3.0f || !Ready()) return;
     auto* clip = Clip(0);
     if (!clip) return;
     _sfxPlayer->SetLoop(false);

@@ -84,10 +84,15 @@ TEST_F(SFXPlayerTest, AVolumeSetBeforeThePlayerStartedHolds) {
     // The HUD hides the player at level 0 before its start, then shows it and sets the volume
     // in one frame.
     sfx->gameObject()->SetActive(false);
-    Step(1, kFrame);
+    Step(80, kFrame);  // 4 s
     sfx->gameObject()->SetActive(true);
     sfx->SetVolume(0.4f);
     EXPECT_FLOAT_EQ(source->volume(), 0.4f);
+    // Played in that frame: the clip is heard, the click waits for its window after the start.
+    sfx->PlayClip(1);
+    sfx->PlayClick();
+    EXPECT_EQ(AudioLog::Current().Count("clip1"), 1);
+    EXPECT_EQ(AudioLog::Current().Count("clip0"), 0);
     Step(1, kFrame);
     EXPECT_FLOAT_EQ(source->volume(), 0.4f);
 }
