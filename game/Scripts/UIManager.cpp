@@ -106,12 +106,11 @@ void UIManager::Start() {
                  std::to_string(record._totalKorvanLevels);
         caption = Localized("MainMenu_Level");
     } else if (record._survivalMode) {
-        const int index = record._currentLevel - 1;
-        if (index >= 0 && index < SURVIVAL_LEVEL_COUNT)
-            survivaltimer = _survivalBaseTime[static_cast<size_t>(index)];
-        else
+        if (record._currentLevel < 1 || record._currentLevel > SURVIVAL_LEVEL_COUNT)
             engine::Log::Error("UIManager: no survival table entry for level " +
-                               std::to_string(record._currentLevel));
+                               std::to_string(record._currentLevel) +
+                               "; playing it with the last level's quota and times");
+        survivaltimer = _survivalBaseTime[SurvivalTableIndex()];
         number = std::to_string(record._currentLevel);
         caption = Localized("MainMenu_GameMode_Survival");
         if (_survivalTimer) _survivalTimer->SetText(ConvertFloatToTime(survivaltimer));

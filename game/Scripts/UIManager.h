@@ -339,6 +339,9 @@ private:
     engine::Routine Countdown();
     void LevelClockStep();
     void SurvivalCountdownStep();
+    /// Index into the survival tables for the record's level; a level the tables lack uses
+    /// their last entry.
+    size_t SurvivalTableIndex() const;
 
     // ---- collisions and failure (UIManager_Failure.cpp) ----
     void CanCollideAgain();

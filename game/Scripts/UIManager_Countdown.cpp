@@ -65,6 +65,12 @@ void UIManager::SurvivalCountdownStep() {
     if (survivaltimer <= 0.0f && !_levelFinished) ShowLevelFailedScreen(true, false);
 }
 
+size_t UIManager::SurvivalTableIndex() const {
+    const int level = _pdM ? _pdM->_currentLevel : 0;
+    if (level < 1 || level > SURVIVAL_LEVEL_COUNT) return SURVIVAL_LEVEL_COUNT - 1;
+    return static_cast<size_t>(level - 1);
+}
+
 // ---- park-and-hold countdown ----
 
 void UIManager::StartCountdown() {
@@ -99,15 +105,7 @@ engine::Routine UIManager::Countdown() {
     }
 
     _parkingCurrentCount += 1;
-    const int level = record->_currentLevel;
-    if (level < 1 || level > SURVIVAL_LEVEL_COUNT) {
-        // No quota to count against: the parking wins rather than leaving the level unwinnable.
-        engine::Log::Error("UIManager: no survival table entry for level " + std::to_string(level));
-        _levelFinished = true;
-        ShowLevelSummaryScreen();
-        co_return;
-    }
-    const auto index = static_cast<size_t>(level - 1);
+    const size_t index = SurvivalTableIndex();
     const int required = _parkingRequiredCount[index];
     if (_parkingCurrentCount == required) {
         _levelFinished = true;

@@ -98,6 +98,9 @@ void UIManager::OnParkWrongDirection() {
     engine::Log::Info("Parked wrong way!");
     if (engine::TargetIndicators::visible()) engine::TargetIndicators::Toggle();
     SetShown(_notification, true);
+    // The spot calls again every step while the car faces the wrong way: only the latest
+    // call's hide may run, or an old one takes the notice down while the condition holds.
+    CancelInvoke("HideNotification");
     Invoke("HideNotification", NOTIFICATION_TIME, [this] { HideNotification(); });
 }
 

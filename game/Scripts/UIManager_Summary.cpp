@@ -112,6 +112,28 @@ std::optional<std::string> BestTimeKey(bool survival, LevelType type, int level)
     return "BestTime_" + std::to_string(kind) + "_" + std::to_string(level);
 }
 
+/// Whether the final pass of this level summary raises its kind's counter, and so the
+/// progress that the unlock queries look one level ahead of. A replay, free drive or an
+/// attempt without a level loader raises nothing.
+bool WinRaisesItsCounter(const UIManager& ui, const PlayerDataManager& record) {
+    if (!ui._levelManager) return false;
+    const int level = record._currentLevel;
+    if (record._survivalMode) return level > record.LevelsFinishedSurvival();
+    switch (LevelTypeOf(ui)) {
+        case LevelType::Normal:
+            return level > record.LevelsFinished();
+        case LevelType::Trailer:
+            return level > record.LevelsFinishedTrailer();
+        case LevelType::Truck:
+            return level > record.LevelsFinishedTruck();
+        case LevelType::Bus:
+            return level > record.LevelsFinishedBus();
+        case LevelType::FreeDrive:
+            break;
+    }
+    return false;
+}
+
 int SaturateToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -166,6 +188,9 @@ bool UIManager::ShowNextAnnouncement(bool _askReview) {
         ReviewQuestionShow();
         return announced();
     }
+    // In the level summary nothing unlocks unless this win raises progress, and the item
+    // queries would still mark the garage's badges. A challenge win always raises its run count.
+    if (_askReview && !WinRaisesItsCounter(*this, record)) return false;
 
     int mode = -1;
     if (record.CheckIfUnlockingTrailerModeNow())

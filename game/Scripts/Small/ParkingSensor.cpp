@@ -39,13 +39,16 @@ void ParkingSensor::Update() {
 }
 
 void ParkingSensor::OnTriggerEnter(engine::Collider& other) {
+    // Only solid things are obstacles: spots, checkpoints, zones and other sensors are
+    // triggers the car drives through.
+    if (other.isTrigger()) return;
     auto listed = std::find_if(colliders.begin(), colliders.end(),
                                [&](const engine::Ref<engine::Collider>& c) { return c == &other; });
     if (listed == colliders.end()) colliders.emplace_back(&other);
 }
 
 void ParkingSensor::OnTriggerStay(engine::Collider& other) {
-    if (!_measureDistance) return;
+    if (!_measureDistance || other.isTrigger()) return;
     // One timer for the whole zone: every collider inside drains it, and the one whose step
     // runs it out is the one measured.
     _distanceCheckTimerCurrent -= engine::Time::deltaTime();

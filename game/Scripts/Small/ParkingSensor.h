@@ -10,8 +10,9 @@ class Collider;
 
 namespace velbrook {
 
-/// One parking-sensor zone: a trigger on the same object. Tracks what is inside, shows a marker
-/// while something is there and, when set to, measures the distance to it once per second.
+/// One parking-sensor zone: a trigger on the same object. Tracks the solid colliders inside
+/// (other triggers are no obstacles), shows a marker while something is there and, when set to,
+/// measures the distance to it once per second.
 class ParkingSensor : public engine::Behaviour {
 public:
     /// Sentinel distance: nothing inside.

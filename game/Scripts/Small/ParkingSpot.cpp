@@ -13,9 +13,6 @@ namespace {
 
 /// Stillness limit on the body's speed.
 constexpr float STILL_SPEED = 0.01f;
-/// The multi-collider wrong-way rule drains a tenth as fast: it runs once per listed collider
-/// and per report of every collider inside.
-constexpr float MULTI_WRONG_WAY_RATE = 0.1f;
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* go = object.get()) go->SetActive(shown);
@@ -140,8 +137,14 @@ void ParkingSpot::MultiTest() {
         } else if (Aligned(c)) {
             if (!_parkedCorrectly && Still(c)) passed = true;
         } else if (i == 0 && Reversed(c) && Still(c)) {
-            _parkedWrongWayTimer -= engine::Time::deltaTime() * MULTI_WRONG_WAY_RATE;
-            if (_parkedWrongWayTimer <= 0.0f) _uiManager->OnParkWrongDirection();
+            // The test runs on the stay report of every collider inside (sensor zones
+            // included), so the delay counts each physics step once, by that step's time.
+            const double now = engine::Time::timeAsDouble();
+            if (now != _multiWrongWayCountedAt) {
+                _multiWrongWayCountedAt = now;
+                _parkedWrongWayTimer -= engine::Time::deltaTime();
+                if (_parkedWrongWayTimer <= 0.0f) _uiManager->OnParkWrongDirection();
+            }
         }
     }
 

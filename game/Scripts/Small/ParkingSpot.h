@@ -19,7 +19,7 @@ class UIManager;
 /// report tests whether they lie in the box, are turned less than 40 degrees from the spot and
 /// are at rest. A pass turns the spot green and starts the HUD's countdown; a tested collider
 /// found outside the box turns it yellow and stops the countdown. Facing the wrong way for
-/// 1.5 s of stay reports makes it report wrong-way parking.
+/// 1.5 s makes it report wrong-way parking.
 ///
 /// Hiding and showing the object keeps the green and countdown state: it starts over only when a
 /// tested collider is found outside the box.
@@ -93,6 +93,9 @@ private:
     void MultiTest();
     /// Green to yellow, with the countdown stopped.
     void TurnYellowAndStop();
+
+    /// Time of the step whose reports last ran the multi test's wrong-way rule.
+    double _multiWrongWayCountedAt = -1.0;
 };
 
 }  // namespace velbrook

@@ -3,11 +3,18 @@
 namespace velbrook {
 
 void SFXPlayer::Start() {
-    _sfxPlayer = GetComponent<engine::AudioSource>();
+    Source();
     _startTime = engine::Time::time();
 }
 
-bool SFXPlayer::Ready() const { return gameObject()->activeInHierarchy() && _sfxPlayer; }
+// Callers may reach the player before its start (the HUD shows it and sets the volume in one
+// frame), so the source is found on first use.
+engine::AudioSource* SFXPlayer::Source() {
+    if (!_sfxPlayer) _sfxPlayer = GetComponent<engine::AudioSource>();
+    return _sfxPlayer.get();
+}
+
+bool SFXPlayer::Ready() { return gameObject()->activeInHierarchy() && Source(); }
 
 const std::shared_ptr<engine::AudioClip>* SFXPlayer::Clip(int id) const {
     if (id < 0 || id >= static_cast<int>(_audioClips.size())) return nullptr;
@@ -16,14 +23,15 @@ const std::shared_ptr<engine::AudioClip>* SFXPlayer::Clip(int id) const {
 
 void SFXPlayer::PlayClip(int _ID) {
     if (!Ready()) return;
+    _sfxPlayer->SetLoop(false);
     auto* clip = Clip(_ID);
     if (!clip) return;
-    _sfxPlayer->SetLoop(false);
     _sfxPlayer->PlayOneShot(*clip, 1.0f);
 }
 
 void SFXPlayer::PlayClick() {
-    if (engine::Time::time() - _startTime < 3.0f || !Ready()) return;
+    // The 3 s window runs from the start, so a player not started yet stays silent too.
+    if (!started() || engine::Time::time() - _startTime < 3.0f || !Ready()) return;
     auto* clip = Clip(0);
     if (!clip) return;
     _sfxPlayer->SetLoop(false);
@@ -47,7 +55,7 @@ void SFXPlayer::StopLoop() {
 }
 
 void SFXPlayer::SetVolume(float _value) {
-    if (_sfxPlayer) _sfxPlayer->SetVolume(_value);
+    if (engine::AudioSource* source = Source()) source->SetVolume(_value);
 }
 
 }  // namespace velbrook

@@ -27,7 +27,8 @@ public:
 
 private:
     const std::shared_ptr<engine::AudioClip>* Clip(int id) const;
-    bool Ready() const;
+    engine::AudioSource* Source();
+    bool Ready();
 
     engine::Ref<engine::AudioSource> _sfxPlayer;
     float _startTime = 0.0f;

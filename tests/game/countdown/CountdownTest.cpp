@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "tests/game/countdown/CountdownScene.h"
 
@@ -90,6 +91,45 @@ TEST_F(CountdownTest, AChallengeAttemptIsWonByItsFirstCountdownWithoutAParkingCo
     EXPECT_FALSE(countBase->activeSelf());
 }
 
+struct PanelCase {
+    const char* name;
+    bool korvan;
+    int survivalLevel;  ///< 0: not survival
+    int countdowns;     ///< winning ones needed
+    bool challengePanel;
+};
+
+class CountdownPanelTest : public CountdownTest, public testing::WithParamInterface<PanelCase> {};
+
+TEST_P(CountdownPanelTest, TheWinningCountdownOpensItsAttemptsSummary) {
+    const PanelCase& c = GetParam();
+    record->_korvanMode = c.korvan;
+    record->_korvanTutorialDisplayedThisSession = true;
+    if (c.survivalLevel > 0) {
+        Survival(c.survivalLevel);
+        MakeSpotManager();
+    }
+    Begin();
+    GameObject* korvanSummary = ui->_summaryScreen_Korvan.get();
+    ASSERT_NE(korvanSummary, nullptr);
+    for (int k = 0; k < c.countdowns; ++k) {
+        ASSERT_FALSE(summary->activeSelf() || korvanSummary->activeSelf()) << "before " << k;
+        ui->StartCountdown();
+        StepSeconds(1.85f);
+    }
+    EXPECT_TRUE(ui->_levelFinished);
+    EXPECT_EQ(summary->activeSelf(), !c.challengePanel);
+    EXPECT_EQ(korvanSummary->activeSelf(), c.challengePanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, CountdownPanelTest,
+    testing::Values(PanelCase{"CarLevel", false, 0, 1, false},
+                    PanelCase{"Challenge", true, 0, 1, true},
+                    PanelCase{"ChallengeOverSurvival", true, 10, 1, true},
+                    PanelCase{"SurvivalQuotaOf5", false, 10, 5, false}),
+    [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
 // ---- the survival quota ----
 
 struct QuotaCase {
@@ -135,12 +175,16 @@ TEST_P(SurvivalQuotaTest, EachParkingAddsTheBonusUntilTheQuotaWins) {
     EXPECT_EQ(count->text(), std::to_string(c.quota - 1) + "/" + std::to_string(c.quota));
     EXPECT_EQ(addedShows->shown, c.quota - 1);
     EXPECT_EQ(spotManager->_curParkingSpot->name(), lastSpot);
+    // A level the tables lack is reported once, at the start, and played as the last one.
+    const bool inTables = c.level >= 1 && c.level <= 18;
+    EXPECT_EQ(ErrorCount(), inTables ? 0 : 1) << testing::PrintToString(Lines(LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, SurvivalQuotaTest,
     testing::Values(QuotaCase{14, 10, 90, 30, "+00:30"}, QuotaCase{10, 5, 90, 45, "+00:45"},
-                    QuotaCase{17, 10, 120, 60, "+01:00"}, QuotaCase{2, 15, 60, 10, "+00:10"}),
+                    QuotaCase{17, 10, 120, 60, "+01:00"}, QuotaCase{2, 15, 60, 10, "+00:10"},
+                    QuotaCase{19, 10, 120, 60, "+01:00"}, QuotaCase{0, 10, 120, 60, "+01:00"}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(CountdownTest, SurvivalTablesHoldEighteenLevels) {

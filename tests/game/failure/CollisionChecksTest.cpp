@@ -6,7 +6,7 @@
 #include "game/Scripts/Small/FailTrigger.h"
 #include "game/Scripts/Small/ObjectCollisionCheck.h"
 #include "game/Scripts/Small/RedLightTrigger.h"
-#include "tests/game/failure/HudScene.h"
+#include "tests/game/failure/FailureScene.h"
 
 namespace failure_test {
 namespace {
@@ -16,11 +16,11 @@ using velbrook::HitEffect;
 using velbrook::ObjectCollisionCheck;
 using velbrook::RedLightTrigger;
 
-class CarCollisionCheckTest : public HudFixture {
+class CarCollisionCheckTest : public FailureFixture {
 protected:
     /// The driven car with its check and the loaded effect, in a car level with a HUD.
     void SetUp() override {
-        HudFixture::SetUp();
+        FailureFixture::SetUp();
         HitEffect::RegisterTemplate();
         MakeLevel(kCarMode);
         Step(2);  // the effect has loaded
@@ -31,7 +31,7 @@ protected:
 TEST_F(CarCollisionCheckTest, BrushingAWallReportsOnceWithOneEffectAndOneLine) {
     GameObject* wall = MakeWall("Wall", {0, 1, 8}, "Building");
     check->OnCollisionEnter(ContactWith(wall, {0.5f, 1.0f, 7.7f}));
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
     ASSERT_EQ(EffectCount(), 1);
     EXPECT_EQ(LastEffect()->transform()->position(), Vector3(0.5f, 1.0f, 7.7f));
     EXPECT_EQ(LastEffect()->transform()->parent(), nullptr);
@@ -39,7 +39,7 @@ TEST_F(CarCollisionCheckTest, BrushingAWallReportsOnceWithOneEffectAndOneLine) {
     // Driving along it again.
     check->OnCollisionEnter(ContactWith(wall));
     check->OnCollisionEnter(ContactWith(MakeWall("Other", {5, 1, 0})));
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
     EXPECT_EQ(EffectCount(), 1);
     EXPECT_EQ(Log::Count(LogLevel::Info, "collided with"), 1);
 }
@@ -50,7 +50,7 @@ TEST_F(CarCollisionCheckTest, RoadAndVehicleContactsNeverCount) {
         check->OnCollisionEnter(ContactWith(MakeWall(std::string("Thing") + tag, {0, 1, 8}, tag)));
         EXPECT_FALSE(check->_collided);
     }
-    EXPECT_EQ(hud->collisionCount, 0);
+    EXPECT_EQ(ui->collisionCount, 0);
     EXPECT_EQ(EffectCount(), 0);
 }
 
@@ -62,12 +62,12 @@ TEST_F(CarCollisionCheckTest, AParkedVehiclesCheckCountsOnlyOnATrailer) {
     Step(1);  // the new check finds the HUD
     parkedCheck->OnCollisionEnter(ContactWith(wall));
     EXPECT_FALSE(parkedCheck->_collided);
-    EXPECT_EQ(hud->collisionCount, 0);
+    EXPECT_EQ(ui->collisionCount, 0);
 
     parkedCheck->_thisIsTrailer = true;
     parkedCheck->OnCollisionEnter(ContactWith(wall));
     EXPECT_TRUE(parkedCheck->_collided);
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
     // The driven car's own check is still armed.
     EXPECT_FALSE(check->_collided);
 }
@@ -80,10 +80,10 @@ TEST_F(CarCollisionCheckTest, AfterAReArmTheLastObjectStaysIgnoredForTwoSeconds)
     StepSeconds(1.5f);
     check->OnCollisionEnter(ContactWith(wallA));
     EXPECT_FALSE(check->_collided);
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
 
     check->OnCollisionEnter(ContactWith(wallB));
-    EXPECT_EQ(hud->collisionCount, 2);
+    EXPECT_EQ(ui->collisionCount, 2);
     EXPECT_EQ(Log::Count(LogLevel::Info, "Car collided with B"), 1);
     // B's hit cancelled the forgetting: B is still remembered past the first re-arm's 2 s.
     StepSeconds(1.0f);
@@ -95,23 +95,23 @@ TEST_F(CarCollisionCheckTest, AfterAReArmTheLastObjectStaysIgnoredForTwoSeconds)
     EXPECT_FALSE(check->_lastCollisionObject);
     // Forgotten: B counts again, with the first-hit line.
     check->OnCollisionEnter(ContactWith(wallB));
-    EXPECT_EQ(hud->collisionCount, 3);
+    EXPECT_EQ(ui->collisionCount, 3);
     EXPECT_EQ(Log::Count(LogLevel::Info, "Car collided with B, tag = Untagged"), 1);
 }
 
 TEST_F(CarCollisionCheckTest, DrivingIntoAWallIsReportedByThePhysics) {
     MakeWall("Wall", {0, 1, 7});
     StepSeconds(0.5f);  // settled on its wheels
-    car->rigidbody->SetVelocity({0, 0, 6});
-    ASSERT_TRUE(StepUntil([&] { return hud->collisionCount > 0; }, 120));
+    vehicle->rigidbody->SetVelocity({0, 0, 6});
+    ASSERT_TRUE(StepUntil([&] { return ui->collisionCount > 0; }, 120));
     EXPECT_EQ(EffectCount(), 1);
     EXPECT_NEAR(LastEffect()->transform()->position().z, 6.75f, 0.3f);
     EXPECT_EQ(Log::Count(LogLevel::Info, "Car collided with Wall, tag = Untagged"), 1);
     StepSeconds(1.0f);
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
 }
 
-class NoHudCollisionTest : public HudFixture {};
+class NoHudCollisionTest : public FailureFixture {};
 
 TEST_F(NoHudCollisionTest, WithoutAHudTheHitDisarmsAndShowsButIsNotReported) {
     HitEffect::RegisterTemplate();
@@ -127,10 +127,10 @@ TEST_F(NoHudCollisionTest, WithoutAHudTheHitDisarmsAndShowsButIsNotReported) {
     // The HUD scene arrives later; the check finds it on its next frame.
     MakeHud();
     Step(1);
-    EXPECT_EQ(check->_uiManager.get(), hud);
+    EXPECT_EQ(check->_uiManager.get(), ui);
     check->CanCollideAgain();
     check->OnCollisionEnter(ContactWith(MakeWall("Post", {3, 1, 8})));
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
 }
 
 TEST_F(NoHudCollisionTest, NoEffectBeforeTheTemplateHasLoadedOrWithoutOne) {
@@ -142,7 +142,7 @@ TEST_F(NoHudCollisionTest, NoEffectBeforeTheTemplateHasLoadedOrWithoutOne) {
     Step(1);  // started, the load is still on its way
     ASSERT_FALSE(check->_collisionFxPrefab);
     check->OnCollisionEnter(ContactWith(MakeWall("Wall", {0, 1, 8})));
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_EQ(ui->collisionCount, 1);
     EXPECT_EQ(EffectCount(), 0);
 
     // A vehicle in a world without the template.
@@ -156,10 +156,10 @@ TEST_F(NoHudCollisionTest, NoEffectBeforeTheTemplateHasLoadedOrWithoutOne) {
     EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(LogLevel::Error));
 }
 
-class PropTest : public HudFixture {
+class PropTest : public FailureFixture {
 protected:
     void SetUp() override {
-        HudFixture::SetUp();
+        FailureFixture::SetUp();
         HitEffect::RegisterTemplate();
         SetSession(kCarMode);
     }
@@ -185,7 +185,7 @@ TEST_P(PropPushTest, APropCountsOnceWhenPushedMoreThanAQuarter) {
     Step(3);
     prop->transform()->SetLocalPosition(prop->_initialPosition + Vector3(push, 0, 0));
     Step(1);
-    EXPECT_EQ(hud->collisionCount, counts ? 1 : 0);
+    EXPECT_EQ(ui->collisionCount, counts ? 1 : 0);
     EXPECT_EQ(EffectCount(), counts ? 1 : 0);
     if (counts) {
         const Vector3 at = LastEffect()->transform()->position();
@@ -197,7 +197,7 @@ TEST_P(PropPushTest, APropCountsOnceWhenPushedMoreThanAQuarter) {
     StepSeconds(0.1f);
     EXPECT_EQ(prop->gameObject()->activeSelf(), !counts);
     StepSeconds(1.0f);
-    EXPECT_EQ(hud->collisionCount, counts ? 1 : 0);
+    EXPECT_EQ(ui->collisionCount, counts ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pushes, PropPushTest,
@@ -213,7 +213,7 @@ TEST_F(PropTest, TurningAPropOrMovingItsParentIsNoKnock) {
     prop->transform()->SetLocalEulerAngles({90, 0, 0});
     prop->transform()->parent()->SetPosition({30, 5, 0});
     StepSeconds(1.0f);
-    EXPECT_EQ(hud->collisionCount, 0);
+    EXPECT_EQ(ui->collisionCount, 0);
     EXPECT_TRUE(prop->_active);
 }
 
@@ -227,14 +227,14 @@ TEST_F(PropTest, PropsKnockedAfterTheEndOrBeforeTheHudAreHiddenUncounted) {
     MakeHud();
     ObjectCollisionCheck* late = MakeProp();
     Step(3);
-    hud->ShowLevelFailedScreen(true, false);
+    ui->ShowLevelFailedScreen(true, false);
     late->transform()->SetLocalPosition({5, 0, 5});
     StepSeconds(0.5f);
     EXPECT_FALSE(late->gameObject()->activeSelf());
-    EXPECT_EQ(hud->collisionCount, 1);  // the failure alone
+    EXPECT_EQ(ui->collisionCount, 1);  // the failure alone
 }
 
-class ZoneTest : public HudFixture {
+class ZoneTest : public FailureFixture {
 protected:
     static Collider* ColliderTagged(const std::string& tag) {
         GameObject* go = vehicle_test::MakeBox("Part" + tag, {0, 50, 0}, {0.5f, 0.5f, 0.5f});
@@ -251,8 +251,8 @@ TEST_F(ZoneTest, EveryVehicleColliderEnteringAFailZoneCallsTheHud) {
     for (int i = 0; i < 3; ++i) zone->OnTriggerEnter(*ColliderTagged("VehicleColliders"));
     zone->OnTriggerEnter(*ColliderTagged("Untagged"));
     EXPECT_EQ(Log::Count(LogLevel::Info, "Fail trigger enter"), 4);
-    EXPECT_TRUE(hud->_levelFinished);
-    EXPECT_EQ(hud->collisionCount, 1);
+    EXPECT_TRUE(ui->_levelFinished);
+    EXPECT_EQ(ui->collisionCount, 1);
 }
 
 TEST_F(ZoneTest, AFailZoneIgnoresEnteringCollidersUntilTheHudExists) {
@@ -263,24 +263,24 @@ TEST_F(ZoneTest, AFailZoneIgnoresEnteringCollidersUntilTheHudExists) {
     EXPECT_EQ(Log::Count(LogLevel::Info, "Fail trigger enter"), 1);
     MakeHud();
     Step(1);
-    EXPECT_FALSE(hud->_levelFinished);
+    EXPECT_FALSE(ui->_levelFinished);
     zone->OnTriggerEnter(*ColliderTagged("VehicleColliders"));
-    EXPECT_TRUE(hud->_levelFinished);
+    EXPECT_TRUE(ui->_levelFinished);
 }
 
 TEST_F(ZoneTest, ACarRollingIntoAFailZoneEndsTheAttempt) {
     MakeLevel(kCarMode);
     GameObject* part = GameObject::Create("Bumper");
     part->SetTag("VehicleColliders");
-    part->transform()->SetParent(car->transform(), false);
+    part->transform()->SetParent(vehicle->transform(), false);
     part->transform()->SetLocalPosition({0, 0.8f, 2.2f});
     part->AddComponent<BoxCollider>()->SetSize({1.6f, 0.4f, 0.2f});
     GameObject* zoneObject = vehicle_test::MakeBox("FailZone", {0, 1, 8}, {6, 3, 2});
     zoneObject->GetComponent<BoxCollider>()->SetIsTrigger(true);
     zoneObject->AddComponent<FailTrigger>()->_bc = zoneObject->GetComponent<BoxCollider>();
     StepSeconds(0.5f);
-    car->rigidbody->SetVelocity({0, 0, 5});
-    ASSERT_TRUE(StepUntil([&] { return hud->_levelFinished; }, 120));
+    vehicle->rigidbody->SetVelocity({0, 0, 5});
+    ASSERT_TRUE(StepUntil([&] { return ui->_levelFinished; }, 120));
     EXPECT_GE(Log::Count(LogLevel::Info, "Fail trigger enter"), 1);
 }
 
@@ -309,8 +309,8 @@ TEST_F(ZoneTest, ARedLightZoneReportsTheFirstPassOfEachRedPhase) {
     zone->OnTriggerEnter(*car);
     EXPECT_FALSE(zone->_active);
     // The HUD takes note of nothing.
-    EXPECT_EQ(hud->collisionCount, 0);
-    EXPECT_FALSE(hud->_levelFinished);
+    EXPECT_EQ(ui->collisionCount, 0);
+    EXPECT_FALSE(ui->_levelFinished);
 }
 
 TEST_F(ZoneTest, ARedLightZoneStaysArmedUntilTheHudExists) {

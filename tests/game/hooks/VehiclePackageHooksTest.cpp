@@ -9,7 +9,7 @@
 #include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FlipOverCheck.h"
 #include "platform/vehicle/VehicleSwitcher.h"
-#include "tests/game/failure/HudScene.h"
+#include "tests/game/failure/FailureScene.h"
 
 namespace hooks_test {
 namespace {
@@ -17,10 +17,10 @@ namespace {
 using namespace failure_test;
 using velbrook::InstallVehiclePackageHooks;
 
-class HooksTest : public HudFixture {
+class HooksTest : public FailureFixture {
 protected:
     void SetUp() override {
-        HudFixture::SetUp();
+        FailureFixture::SetUp();
         InstallVehiclePackageHooks();
     }
 };
@@ -43,35 +43,35 @@ protected:
         SetSession(kCarMode);
         MakeLevelManager();
         vehicle_test::MakeGround()->SetTag("Road");
-        car = vehicle_test::MakeCar({3, 2.0f, 4}, false, Quaternion::Euler(0, 30, 180));
-        auto* flip = car->gameObject()->AddComponent<FlipOverCheck>();
+        vehicle = vehicle_test::MakeCar({3, 2.0f, 4}, false, Quaternion::Euler(0, 30, 180));
+        auto* flip = vehicle->gameObject()->AddComponent<FlipOverCheck>();
         flip->finishLevelOnFlip = finishLevelOnFlip;
         if (withHud) MakeHud();
         return flip;
     }
-    float UpY() const { return car->transform()->up().y; }
+    float UpY() const { return vehicle->transform()->up().y; }
 };
 
 TEST_F(FlipOverTest, WithTheFlagAFlipOverEndsTheAttemptAndTheCarStaysOnItsRoof) {
     MakeUpsideDownLevel(true);
     StepSeconds(1.6f);  // lands, is found and lies there a second
-    ASSERT_TRUE(hud->_levelFinished);
-    EXPECT_EQ(hud->collisionCount, 1);
+    ASSERT_TRUE(ui->_levelFinished);
+    EXPECT_EQ(ui->collisionCount, 1);
     EXPECT_FALSE(rig->followTargetPitchAndYaw);
     EXPECT_LT(UpY(), -0.9f);
     // Found again while it lies there: the ended level takes no notice.
     StepSeconds(3.0f);
     EXPECT_LT(UpY(), -0.9f);
-    EXPECT_EQ(hud->collisionCount, 1);
-    EXPECT_TRUE(hud->_failedScreen->activeSelf());
+    EXPECT_EQ(ui->collisionCount, 1);
+    EXPECT_TRUE(ui->_failedScreen->activeSelf());
 }
 
 TEST_F(FlipOverTest, WithoutTheFlagTheCarIsRightedAndTheLevelGoesOn) {
     MakeUpsideDownLevel(false);
     StepSeconds(1.6f);
     EXPECT_GT(UpY(), 0.99f);
-    EXPECT_FALSE(hud->_levelFinished);
-    EXPECT_EQ(hud->collisionCount, 0);
+    EXPECT_FALSE(ui->_levelFinished);
+    EXPECT_EQ(ui->collisionCount, 0);
 }
 
 TEST_F(FlipOverTest, WithTheFlagButNoHudNothingHappens) {

@@ -192,14 +192,17 @@ TEST(HudClockText, MinutesAndSecondsWithTwoDigitsAtLeast) {
         EXPECT_EQ(UIManager::ConvertFloatToTime(row.seconds), row.text) << row.seconds;
 }
 
-TEST_F(HudTest, SurvivalLevelOutsideTheTablesIsLoggedNotRead) {
+TEST_F(HudTest, SurvivalLevelOutsideTheTablesIsLoggedAndStartsWithTheLastLevelsTime) {
     record->_survivalMode = true;
     record->_currentLevel = 19;
     MakeLevelManager();
     MakeHud();
     Step();
     EXPECT_EQ(ErrorCount(), 1);
-    EXPECT_FLOAT_EQ(ui->survivaltimer, 0.0f);
+    EXPECT_FLOAT_EQ(ui->survivaltimer, 120.0f);
+    EXPECT_EQ(survivalTimer->text(), "02:00");
+    StepSeconds(1.0f);
+    EXPECT_FALSE(ui->_levelFinished);
 }
 
 // ---- pick-up ----

@@ -188,6 +188,24 @@ TEST_F(DrivingTest, ReverseShowsThePermittedMirrorsAndMovesTheSurvivalClock) {
     }
 }
 
+TEST_F(DrivingTest, NeutralAndParkingHideTheMirrorsAsDriveDoes) {
+    StartAttempt();
+    survivalBase->SetActive(true);
+    ui->_canShowRearMirror = true;
+    ui->_canShowSideMirrors = true;
+    for (float v : {SLIDER_D, SLIDER_N, SLIDER_P}) {
+        SCOPED_TRACE(v);
+        slider->SetValue(SLIDER_R);
+        ASSERT_TRUE(mirrors->activeSelf());
+        ASSERT_FLOAT_EQ(survivalMovable->transform()->localPosition().y, -150.0f);
+        slider->SetValue(v);
+        EXPECT_FALSE(mirrors->activeSelf());
+        EXPECT_FALSE(rearMirror->activeSelf());
+        EXPECT_FALSE(sideMirrors->activeSelf());
+        EXPECT_FLOAT_EQ(survivalMovable->transform()->localPosition().y, 0.0f);
+    }
+}
+
 TEST_F(DrivingTest, GearsSwitchTheParkingSensors) {
     StartAttempt();
     GameObject* front = Sensors(vehicle)->_frontSensor.get();

@@ -1,10 +1,14 @@
 #pragma once
 
-// A small level for the HUD tests: the player record, a level manager, a car on flat ground with
-// a camera switcher, and the HUD object "UIManager" wired to plain UI objects.
+// A small level for the HUD tests: the player record in a profile folder, a level manager, a
+// car on flat road with a camera switcher, and the HUD object "UIManager" wired to plain UI
+// objects, an orbit camera and a sound-effect player.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,8 @@
 #include "platform/ui/TargetIndicators.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CameraSwitcher.h"
+#include "platform/vehicle/OrbitCameraRig.h"
+#include "platform/vehicle/VehicleHooks.h"
 #include "tests/platform/vehicle/VehicleScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -45,6 +51,9 @@ class HudTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // The record's legacy copy goes beside the persistent folder: keep it inside ours.
+        std::filesystem::create_directories(profileDir());
+        Application::SetPersistentDataPath(profileDir().string());
         record = Singleton<PlayerDataManager>::Instance();
         ASSERT_NE(record, nullptr);
         ASSERT_TRUE(LocalizationTable::Get().LoadFromString(R"({
@@ -60,6 +69,19 @@ protected:
         record->_currentLevel = 7;
         record->_currentMode = 1;
     }
+    void TearDown() override {
+        VehicleHooks::Reset();
+        EngineFixture::TearDown();
+    }
+
+    std::filesystem::path profileDir() const { return dataDir / "profile"; }
+    /// The save file as it stands now; empty when there is none.
+    std::vector<char> SaveFileBytes() const {
+        std::ifstream in(profileDir() / "qv.dat", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    /// The live record, also after an engine reset.
+    static PlayerDataManager& Record() { return *Singleton<PlayerDataManager>::Instance(); }
 
     /// The environment's level manager; its level type follows the record's mode.
     LevelManager* MakeLevelManager() {
@@ -104,6 +126,13 @@ protected:
         survivalMovable = Panel("SurvivalMovable", true);
         ui->_survivalMovableTimerBase = survivalMovable->transform();
         ui->_survivalTimer = survivalTimer = Label("SurvivalTimer");
+        ui->_countdownObject = Panel("Countdown");
+        ui->_failedScreen = failedScreen = Panel("Failed");
+        ui->_failedScreen_Korvan = failedScreenKorvan = Panel("FailedKorvan");
+        ui->_summaryScreen_Korvan = Panel("SummaryKorvan");
+        ui->_notification = notification = Panel("WrongWay");
+        rig = GameObject::Create("Main Camera")->AddComponent<OrbitCameraRig>();
+        ui->_cmd = rig;
         hiddenControl = Panel("SteeringWheel", true);
         ui->_controlsToHideForTutorial = {hiddenControl};
 
@@ -172,7 +201,7 @@ protected:
     /// Level manager, ground, car and HUD; the car is picked up in the first frame.
     void StartAttempt(int cameraCount = 2) {
         MakeLevelManager();
-        vehicle_test::MakeGround();
+        vehicle_test::MakeGround()->SetTag("Road");
         vehicle = MakeVehicle(cameraCount);
         MakeHud();
         Step();
@@ -184,6 +213,7 @@ protected:
     CameraSwitcher* Switcher(VehicleController* vc) const {
         return vc->GetComponentInChildren<CameraSwitcher>();
     }
+    /// How often sound-effect clip `clip` has played (6 D and N, 7 R and P, 2 the failure).
     int GearSoundCount(int clip) const {
         return AudioLog::Current().Count("clip" + std::to_string(clip));
     }
@@ -214,6 +244,10 @@ protected:
     Text* survivalTimer = nullptr;
     GameObject* hiddenControl = nullptr;
     Camera* uiCamera = nullptr;
+    GameObject* failedScreen = nullptr;
+    GameObject* failedScreenKorvan = nullptr;
+    GameObject* notification = nullptr;
+    OrbitCameraRig* rig = nullptr;
     SFXPlayer* sfx = nullptr;
     GameObject* handle = nullptr;
     std::vector<GearChangeButton*> buttons;

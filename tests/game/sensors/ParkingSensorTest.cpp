@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <set>
 
+#include "game/Scripts/Small/Checkpoint.h"
+#include "game/Scripts/Small/FailTrigger.h"
+#include "game/Scripts/Small/ParkingSpot.h"
+#include "game/Scripts/Small/RedLightTrigger.h"
 #include "tests/game/sensors/SensorScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -53,6 +59,96 @@ TEST_F(ParkingSensorTest, ZoneShowsItsMarkerExactlyWhileSomethingIsInside) {
     EXPECT_FALSE(zone->_colliding);
     EXPECT_FALSE(marker->activeSelf());
     EXPECT_EQ(zone->GetDistance(), ParkingSensor::NO_DISTANCE);
+}
+
+TEST_F(ParkingSensorTest, TriggerBoxesAreNoObstaclesSolidCollidersCountWhateverTheirTag) {
+    ParkingSensor* zone = MakeDeepZone();
+    struct Case {
+        const char* tag;
+        bool trigger;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"ParkingCollider", true, false},  // a vehicle's parking box
+        {"Untagged", false, true},
+        {"Road", false, true},
+        {"Vehicle", false, true},
+        {"ParkingCollider", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.trigger ? " trigger" : " solid"));
+        GameObject* thing = MakeObstacle("Thing", {0, 0, -3.0f}, {1, 1, 0.2f});
+        thing->SetTag(c.tag);
+        thing->GetComponent<BoxCollider>()->SetIsTrigger(c.trigger);
+        StepSeconds(1.1f);  // a measurement is due within a second
+        EXPECT_EQ(zone->_colliding, c.counts);
+        EXPECT_EQ(zone->GetDistance() < ParkingSensor::NO_DISTANCE, c.counts);
+        Destroy(thing);
+        Step(3);
+        ASSERT_FALSE(zone->_colliding);
+    }
+}
+
+TEST_F(ParkingSensorTest, AZoneBesideEachKindOfTriggerBoxOfALevelSeesNothing) {
+    ParkingSensor* zone = MakeDeepZone();
+    // Each kind stands across the zone in turn, as the physics reports it.
+    auto triggerBox = [](const std::string& name) {
+        GameObject* go = MakeObstacle(name, {0, 0, -3.0f}, {3, 2, 1});
+        go->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        return go;
+    };
+    struct Kind {
+        const char* name;
+        std::function<GameObject*()> make;
+    };
+    const Kind kinds[] = {
+        {"parking spot",
+         [&] {
+             GameObject* go = triggerBox("ParkingSpot");
+             go->AddComponent<velbrook::ParkingSpot>();
+             return go;
+         }},
+        {"checkpoint",
+         [&] {
+             GameObject* go = triggerBox("Checkpoint");
+             go->AddComponent<velbrook::Checkpoint>();
+             return go;
+         }},
+        {"fail zone",
+         [&] {
+             GameObject* go = triggerBox("FailZone");
+             go->AddComponent<velbrook::FailTrigger>()->_bc = go->GetComponent<BoxCollider>();
+             return go;
+         }},
+        {"red-light zone",
+         [&] {
+             GameObject* go = triggerBox("RedLightZone");
+             go->AddComponent<velbrook::RedLightTrigger>();
+             return go;
+         }},
+        {"another car's sensor zone",
+         [&] {
+             VehicleController* other = MakeCar("OtherCar", {0, 0, -6.0f});
+             ParkingSensor* theirs =
+                 MakeZone(other->transform(), "TheirZone", {0, 0, 3.0f}, {2, 1, 2}, true);
+             return theirs->transform()->parent()->gameObject();
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        GameObject* thing = kind.make();
+        StepSeconds(1.1f);
+        EXPECT_FALSE(zone->_colliding);
+        EXPECT_EQ(zone->GetDistance(), ParkingSensor::NO_DISTANCE);
+        for (ParkingSensor* theirs : thing->GetComponentsInChildren<ParkingSensor>())
+            EXPECT_FALSE(theirs->_colliding) << "nor does theirs see ours";
+        Destroy(thing);
+        Step(2);
+    }
+    // Something solid in the same place is seen.
+    MakeObstacle("Post", {0, 0, -3.0f}, {0.3f, 1, 0.3f});
+    Step(3);
+    EXPECT_TRUE(zone->_colliding);
 }
 
 TEST_F(ParkingSensorTest, SwitchedOffZoneForgetsWhatWasInside) {

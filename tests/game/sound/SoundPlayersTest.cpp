@@ -80,6 +80,32 @@ TEST_F(SFXPlayerTest, InactiveObjectOrUnknownClipPlaysNothing) {
     EXPECT_FLOAT_EQ(source->volume(), 0.4f);
 }
 
+TEST_F(SFXPlayerTest, AVolumeSetBeforeThePlayerStartedHolds) {
+    // The HUD hides the player at level 0 before its start, then shows it and sets the volume
+    // in one frame.
+    sfx->gameObject()->SetActive(false);
+    Step(80, kFrame);  // 4 s
+    sfx->gameObject()->SetActive(true);
+    sfx->SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.4f);
+    // Played in that frame: the clip is heard, the click waits for its window after the start.
+    sfx->PlayClip(1);
+    sfx->PlayClick();
+    EXPECT_EQ(AudioLog::Current().Count("clip1"), 1);
+    EXPECT_EQ(AudioLog::Current().Count("clip0"), 0);
+    Step(1, kFrame);
+    EXPECT_FLOAT_EQ(source->volume(), 0.4f);
+}
+
+TEST_F(SFXPlayerTest, AnUnknownClipPlaysNothingButStillSwitchesLoopingOff) {
+    Step(1, kFrame);
+    sfx->PlayLooped(4);
+    const size_t played = AudioLog::Current().entries().size();
+    sfx->PlayClip(9);
+    EXPECT_FALSE(source->loop());
+    EXPECT_EQ(AudioLog::Current().entries().size(), played);
+}
+
 class MusicPlayerTest : public EngineFixture {
 protected:
     MusicPlayer* Make(float volume, int tracks = 2) {

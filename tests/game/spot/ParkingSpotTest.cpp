@@ -331,13 +331,13 @@ TEST_F(SpotTest, PassFlagsAndTheWrongWayRuleBelongToListPositions) {
     Stay(car);
     EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 1.5f);
 
-    // The trailer at position 0 does, at a tenth of the frame time, and only when still.
+    // The trailer at position 0 does, by the step's time, and only when still.
     trailer.Place({0, 0, -2.5f}, {0, 180, 0});
     Stay(car);
     EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 1.5f) << "still rolling";
     trailer.Speed({});
     Stay(car);
-    EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 1.5f - 0.1f * Time::deltaTime());
+    EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 1.5f - Time::deltaTime());
 
     // Found outside, position 1 loses its flag; the multi test never resets the timer.
     trailer.Place({0, 0, -2.5f});
@@ -346,26 +346,36 @@ TEST_F(SpotTest, PassFlagsAndTheWrongWayRuleBelongToListPositions) {
     Stay(car);
     EXPECT_TRUE(spot->_parkedCorrectlyCollider1);
     EXPECT_FALSE(spot->_parkedCorrectlyCollider2);
-    EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 1.5f - 0.1f * Time::deltaTime());
+    EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 1.5f - Time::deltaTime());
 }
 
-TEST_F(SpotTest, MultiWrongWayReportsOnceItsTimeIsUsedUp) {
+TEST_F(SpotTest, MultiWrongWayCountsEachStepOnceHoweverManyReportsItHears) {
     MakeSpotHud();
     MakeSpot({}, 0, {3, 2, 10});
     Probe car = Car({0, 0, 2.5f}, {0, 180, 0});
-    Probe trailer = Trailer({0, 0, -2.5f});
-    Step(1, 0.25f);  // reports below drain 0.025 s each
+    Probe trailer = Trailer({0, 0, -2.5f}, {0, 180, 0});
+    Step(1, 0.25f);
     Enter(car);
     Enter(trailer);
-    for (int i = 0; i < 59; ++i) Stay(car);
+    // Frames of 0.25 s, each with many reports: both colliders and whatever else is inside.
+    for (int frame = 0; frame < 5; ++frame) {
+        for (int i = 0; i < 12; ++i) {
+            Stay(car);
+            Stay(trailer);
+        }
+        Step(1, 0.25f);
+    }
     EXPECT_EQ(WrongWayReports(), 0);
-    EXPECT_NEAR(spot->_parkedWrongWayTimer, 0.025f, 1e-4f);
+    EXPECT_FLOAT_EQ(spot->_parkedWrongWayTimer, 0.25f);
+    // The sixth step uses up the 1.5 s: one report for it, then one in every later step.
+    Stay(car);
     Stay(trailer);
+    Stay(car);
+    EXPECT_EQ(WrongWayReports(), 1);
+    Step(1, 0.25f);
     Stay(trailer);
-    const int reports = WrongWayReports();
-    EXPECT_GE(reports, 1);
-    Stay(trailer);
-    EXPECT_EQ(WrongWayReports(), reports + 1) << "at or below 0, every report";
+    Stay(car);
+    EXPECT_EQ(WrongWayReports(), 2);
 }
 
 TEST_F(SpotTest, ThreeCollidersAllPassFourAreNotTested) {

@@ -76,6 +76,43 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"Total250", 249, {}, {"mode:4"}}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
+struct NoRaiseCase {
+    const char* name;
+    int mode;
+    int level;
+    bool survival;
+    int car, trailer, survivalFinished;  ///< counters before the attempt, 49 in all
+};
+void PrintTo(const NoRaiseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoProgressSummaryTest : public SummaryTest,
+                              public testing::WithParamInterface<NoRaiseCase> {};
+
+TEST_P(NoProgressSummaryTest, AWinThatRaisesNoCounterAnnouncesAndMarksNothing) {
+    const NoRaiseCase c = GetParam();
+    record->SetLevelsFinished(c.car);
+    record->SetLevelsFinishedTrailer(c.trailer);
+    record->SetLevelsFinishedSurvival(c.survivalFinished);
+    ASSERT_EQ(record->TotalLevelsFinished(), 49);
+    ASSERT_NO_FATAL_FAILURE(Begin(c.mode, c.level, VEHICLE_X100, c.survival));
+    Win();
+    EXPECT_EQ(Announcement(), "");
+    EXPECT_TRUE(summary->activeSelf()) << "straight to the final pass";
+    EXPECT_EQ(GearSoundCount(3), 0);
+    EXPECT_EQ(record->TotalLevelsFinished(), 49);
+    EXPECT_FALSE(record->NewItemsInGarage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, NoProgressSummaryTest,
+    testing::Values(NoRaiseCase{"CarReplay", CAR, 10, false, 49, 0, 0},
+                    NoRaiseCase{"TrailerReplay", TRAILER, 4, false, 45, 4, 0},
+                    NoRaiseCase{"SurvivalReplay", CAR, 2, true, 47, 0, 2},
+                    NoRaiseCase{"FreeDrive", FREE_DRIVE, 1, false, 49, 0, 0}),
+    [](const testing::TestParamInfo<NoRaiseCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SummaryTest, EveryEntryAsksTheRecordAgainSoTheGaragesBadgesAreMarked) {
     record->SetLevelsFinished(99);
     ASSERT_NO_FATAL_FAILURE(Begin(CAR, 100, VEHICLE_X100));

@@ -48,13 +48,6 @@ protected:
         record->_totalBusLevels = 50;
         record->_totalSurvivalLevels = 18;
     }
-    void TearDown() override {
-        // The record keeps a legacy copy beside the persistent folder.
-        const std::string legacy = record->GetLegacySaveFilePath();
-        HudTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove(legacy, ec);
-    }
 
     /// The session the attempt starts in, then the attempt itself, picked up and wired.
     void Begin(int mode, int level, int vehicleId, bool survival = false, bool korvan = false) {
@@ -117,10 +110,7 @@ protected:
         }
         ui->_wheelsSpritesData = sprites;
 
-        GameObject* cameraObject = GameObject::Create("Main Camera");
-        rig = cameraObject->AddComponent<OrbitCameraRig>();
         rig->distance = RIG_DISTANCE;
-        ui->_cmd = rig;
     }
 
     std::vector<Ref<GameObject>> Icons(const std::string& prefix, int count) {
@@ -183,10 +173,6 @@ protected:
         return out;
     }
 
-    std::vector<char> SaveFileBytes() const {
-        std::ifstream in(record->GetPreferredSaveFilePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     /// The progress total stored in the save file; -1 when it does not read.
     int SavedTotal() const {
         const std::vector<char> bytes = SaveFileBytes();
@@ -229,7 +215,6 @@ protected:
     GameObject* sensorsFolder = nullptr;
     std::vector<Ref<GameObject>> modeIcons, carIcons, colorIcons, plateIcons, sensorIcons;
     Image* wheelsIcon = nullptr;
-    OrbitCameraRig* rig = nullptr;
 };
 
 }  // namespace velbrook::summary_test
