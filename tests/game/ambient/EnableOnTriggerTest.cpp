@@ -15,7 +15,7 @@ using velbrook::EnableOnTrigger;
 
 namespace {
 
-class GateTest : public testing_support::EngineFixture {
+class EnableOnTriggerTest : public testing_support::EngineFixture {
 protected:
     /// A gate at the origin whose trigger is 4 m deep along z; its barrier arm is a paused
     /// tween that stays for playing back and forth.
@@ -65,7 +65,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GateTest, ASelfOpeningGateOpensOnceForCarAndTrailerAndClosesWhenBothHaveLeft) {
+TEST_F(EnableOnTriggerTest, ASelfOpeningGateOpensOnceForCarAndTrailerAndClosesWhenBothHaveLeft) {
     EnableOnTrigger* gate = MakeGate(true);
     GameObject* car = MakeBody("Car", "VehicleColliders");
     GameObject* trailer = MakeBody("Trailer", "Trailer");
@@ -94,7 +94,7 @@ TEST_F(GateTest, ASelfOpeningGateOpensOnceForCarAndTrailerAndClosesWhenBothHaveL
     EXPECT_TRUE(gate->isOpen()) << "and it opens again";
 }
 
-TEST_F(GateTest, AfterDisableThisTriggerNoNewVehicleButThoseInsideStillCloseIt) {
+TEST_F(EnableOnTriggerTest, AfterDisableThisTriggerNoNewVehicleButThoseInsideStillCloseIt) {
     EnableOnTrigger* gate = MakeGate(true);
     GameObject* car = MakeBody("Car", "VehicleColliders");
     GameObject* trailer = MakeBody("Trailer", "Trailer");
@@ -114,7 +114,7 @@ TEST_F(GateTest, AfterDisableThisTriggerNoNewVehicleButThoseInsideStillCloseIt) 
     EXPECT_FALSE(gate->isOpen());
 }
 
-TEST_F(GateTest, AnUntaggedColliderNeverOpensAGate) {
+TEST_F(EnableOnTriggerTest, AnUntaggedColliderNeverOpensAGate) {
     EnableOnTrigger* gate = MakeGate(true);
     for (const char* tag : {"Untagged", "Vehicle", "RedLightCollider", "ParkingCollider"}) {
         SCOPED_TRACE(tag);
@@ -129,7 +129,7 @@ TEST_F(GateTest, AnUntaggedColliderNeverOpensAGate) {
     EXPECT_FLOAT_EQ(armAngle, 0.0f);
 }
 
-TEST_F(GateTest, AnInteractionGateListensAndPointsTheWayOnlyWhileAVehicleIsInside) {
+TEST_F(EnableOnTriggerTest, AnInteractionGateListensAndPointsTheWayOnlyWhileAVehicleIsInside) {
     EnableOnTrigger* gate = MakeGate(false);
     GameObject* car = MakeBody("Car", "VehicleColliders");
     Step(3);
@@ -150,14 +150,15 @@ TEST_F(GateTest, AnInteractionGateListensAndPointsTheWayOnlyWhileAVehicleIsInsid
 
     // Gone with the gate, it listens no more.
     MoveTo(car, 0);
-    ASSERT_TRUE(gate->_receiver->isListening());
+    Ref<MessageReceiver> receiver = gate->_receiver;
+    ASSERT_TRUE(receiver->isListening());
     Destroy(gate->gameObject());
     Step();
-    EXPECT_FALSE(gate->_receiver->isListening());
+    EXPECT_FALSE(receiver->isListening());
 }
 
 // Switched off, a gate hears no exit; it must not stay open for good once back on.
-TEST_F(GateTest, AGateSwitchedOffWithAVehicleInsideClosesOnceItIsBackAndEmpty) {
+TEST_F(EnableOnTriggerTest, AGateSwitchedOffWithAVehicleInsideClosesOnceItIsBackAndEmpty) {
     EnableOnTrigger* gate = MakeGate(true);
     GameObject* car = MakeBody("Car", "VehicleColliders");
     Step(3);

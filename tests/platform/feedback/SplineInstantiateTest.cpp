@@ -148,7 +148,8 @@ TEST_F(SplineInstantiateTest, RebuildsOnlyWhenTheSplineOrASettingChanges) {
     si->spacingMin = si->spacingMax = 3;
     Step();
     EXPECT_EQ(si->buildCount(), 1);
-    std::vector<GameObject*> before = si->instances();
+    std::vector<Ref<GameObject>> before;
+    for (GameObject* go : si->instances()) before.emplace_back(go);
     Step(5);
     EXPECT_EQ(si->buildCount(), 1) << "nothing changed";
 
@@ -157,7 +158,7 @@ TEST_F(SplineInstantiateTest, RebuildsOnlyWhenTheSplineOrASettingChanges) {
     EXPECT_EQ(si->buildCount(), 2);
     ASSERT_EQ(si->instances().size(), 3u);
     ExpectNear(si->instances()[2]->transform()->position(), {0, 0, 20});
-    for (GameObject* old : before) EXPECT_TRUE(old->destroyRequested()) << "the last build's copies go";
+    for (const Ref<GameObject>& old : before) EXPECT_FALSE(old) << "the last build's copies go";
 
     si->spacingMax = si->spacingMin = 4;
     Step();
