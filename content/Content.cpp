@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/levels/AmbientObjects.h"
 #include "content/scenes/EnvironmentScenes.h"
 #include "content/scenes/FirstScene.h"
 #include "content/scenes/HudScene.h"
@@ -27,6 +28,7 @@ void RegisterAll() {
     VehicleTemplates::Register();
     PlateTemplates::Register();
     RegisterHitEffectTemplate();
+    AmbientObjects::RegisterTemplates();
 }
 
 void Boot() {

@@ -34,6 +34,9 @@ engine::Color BaseColorOf(std::string_view material) {
         {"LoadingScreen", {0.05f, 0.06f, 0.08f}}, {"Barrel", {0.85f, 0.30f, 0.10f}},
         {"SpotYellow", {0.95f, 0.85f, 0.15f, 0.5f}}, {"SpotGreen", {0.20f, 0.85f, 0.30f, 0.5f}},
         {"Hazard", {0.95f, 0.80f, 0.05f}},       {"PedalMetal", {0.55f, 0.56f, 0.58f}},
+        {"LampRed", {0.95f, 0.08f, 0.06f}},      {"LampYellow", {0.98f, 0.75f, 0.05f}},
+        {"LampGreen", {0.10f, 0.90f, 0.30f}},    {"LampBlue", {0.10f, 0.35f, 0.98f}},
+        {"Foliage", {0.18f, 0.42f, 0.16f}},      {"ServiceVan", {0.92f, 0.92f, 0.90f}},
     };
     for (const Entry& e : kColors)
         if (e.name == material) return e.color;

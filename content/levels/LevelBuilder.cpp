@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/common/Objects.h"
+#include "content/levels/AmbientObjects.h"
 #include "content/levels/TrailerReadyLink.h"
 #include "content/templates/TrailerTemplate.h"
 #include "content/templates/VehicleCatalog.h"
@@ -72,6 +73,9 @@ struct LevelContext {
     GameObject* movableProps = nullptr;
     /// "ParkingSpotManager", made with the first spot or checkpoint.
     CheckpointManager* manager = nullptr;
+    /// The level's parameter values and mirroring, for the points of spline kinds.
+    std::vector<float> values;
+    bool mirrored = false;
 
     GameObject* MovablePropsRoot() {
         if (!movableProps) movableProps = Objects::Create(LevelBuilder::MOVABLE_PROPS_NAME);
@@ -95,6 +99,73 @@ GameObject* GateMarker(GameObject* gate, const char* name, const char* material,
     Objects::AddMesh(m, "CheckpointGate", material);
     m->SetActive(false);
     return m;
+}
+
+/// The world around the player: lights, gates, blinkers and the spline kinds.
+void BuildAmbient(const LevelLayoutFile::Object& o, const Evaluated& e, LevelContext& level) {
+    const auto& a = o.ambient;
+    const AmbientObjects::Pose pose{e.position, e.rotation};
+    const bool sized = o.kind == Kind::TrafficLight || o.kind == Kind::Gate || o.kind == Kind::RoofLight;
+    if (sized && !Positive(e.size)) {
+        engine::Log::Error(level.scene + ": " + o.where + " '" + o.name + "': its size is not above 0 at this level; left out.");
+        return;
+    }
+    std::vector<Vector3> points;
+    for (const LevelLayoutFile::Vector& p : a.points) {
+        Vector3 v = Eval(p, level.values);
+        if (level.mirrored) v.x = -v.x;
+        if (!Finite(v)) {
+            engine::Log::Error(level.scene + ": " + o.where + " '" + o.name + "': a point is not a finite number at this level; left out.");
+            return;
+        }
+        points.push_back(v);
+    }
+    switch (o.kind) {
+        case Kind::TrafficLight:
+            AmbientObjects::TrafficLight({o.name, pose, a.green, a.yellow, a.red, e.size});
+            break;
+        case Kind::Gate:
+            AmbientObjects::Gate({o.name, pose, a.id, e.size, a.selfOpening, a.channel});
+            break;
+        case Kind::Roadblock:
+            AmbientObjects::Roadblock({o.name, pose, a.interval, a.twoAtATime});
+            break;
+        case Kind::Beacon:
+            AmbientObjects::Beacon({o.name, pose, a.interval});
+            break;
+        case Kind::RoofLight:
+            AmbientObjects::RoofLightVehicle({o.name, pose, e.size, a.interval});
+            break;
+        case Kind::SplineRider: {
+            AmbientObjects::SplineRiderDef rider;
+            rider.name = o.name;
+            rider.points = std::move(points);
+            rider.duration = a.duration;
+            rider.rideMin = a.rideMin;
+            rider.rideMax = a.rideMax;
+            rider.pauseMin = a.pauseMin;
+            rider.pauseMax = a.pauseMax;
+            rider.start = a.start;
+            AmbientObjects::SplineRider(rider);
+            break;
+        }
+        case Kind::SplineDecoration: {
+            using Method = engine::SplineInstantiateSettings::Method;
+            AmbientObjects::DecorationDef deco;
+            deco.name = o.name;
+            deco.points = std::move(points);
+            deco.items = a.items;
+            deco.method = a.method == 0 ? Method::InstanceCount : a.method == 2 ? Method::LinearDistance : Method::SpacingDistance;
+            deco.spacingMin = a.spacingMin;
+            deco.spacingMax = a.spacingMax;
+            deco.seed = static_cast<std::uint32_t>(a.seed);
+            deco.sideOffset = level.mirrored ? -a.side : a.side;
+            AmbientObjects::Decoration(deco);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelContext& level) {
@@ -181,6 +252,15 @@ void BuildObject(const LevelLayoutFile::Object& o, const Evaluated& e, LevelCont
             if (!o.mesh.empty()) Objects::AddMesh(go, o.mesh, o.material);
             break;
         }
+        case Kind::TrafficLight:
+        case Kind::Gate:
+        case Kind::Roadblock:
+        case Kind::Beacon:
+        case Kind::RoofLight:
+        case Kind::SplineRider:
+        case Kind::SplineDecoration:
+            BuildAmbient(o, e, level);
+            break;
     }
 }
 
@@ -202,6 +282,8 @@ bool LevelBuilder::Build(const LevelLayoutFile& file, int number) {
     LevelContext context;
     context.mode = file.mode();
     context.scene = scene;
+    context.values = values;
+    context.mirrored = mirrored;
     for (const LevelLayoutFile::Object& o : level->layout->objects) {
         Evaluated e{Eval(o.position, values), Eval(o.rotation, values), Eval(o.size, values),
                     Eval(o.scale, values), Eval(o.collider, values)};

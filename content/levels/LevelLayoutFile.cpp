@@ -36,6 +36,13 @@ constexpr KindInfo kKinds[] = {
     {"checkpoint", LevelLayoutFile::Kind::Checkpoint},
     {"trailer", LevelLayoutFile::Kind::Trailer},
     {"vehicle", LevelLayoutFile::Kind::Vehicle},
+    {"trafficLight", LevelLayoutFile::Kind::TrafficLight},
+    {"gate", LevelLayoutFile::Kind::Gate},
+    {"roadblock", LevelLayoutFile::Kind::Roadblock},
+    {"beacon", LevelLayoutFile::Kind::Beacon},
+    {"roofLight", LevelLayoutFile::Kind::RoofLight},
+    {"splineRider", LevelLayoutFile::Kind::SplineRider},
+    {"splineDecoration", LevelLayoutFile::Kind::SplineDecoration},
 };
 
 constexpr float kDefaultPropMass = 5.0f;
@@ -199,11 +206,130 @@ public:
                 obj.name = DataFields::Text(o, "vehicle");
                 if (obj.name.empty()) throw Error("'vehicle' is empty");
                 break;
+            case Kind::TrafficLight:
+            case Kind::Gate:
+            case Kind::Roadblock:
+            case Kind::Beacon:
+            case Kind::RoofLight:
+            case Kind::SplineRider:
+            case Kind::SplineDecoration:
+                AmbientOf(o, params, obj, known);
+                break;
         }
         if (obj.name.empty()) throw Error("'name' is empty");
         std::string unknown = DataFields::UnknownKey(o, known);
         if (!unknown.empty()) Warn(obj.where, "unknown field '" + unknown + "' ignored.");
         return obj;
+    }
+
+    /// Seconds that may not be below 0.
+    static float Seconds(const json& o, std::string_view key, float fallback) {
+        float v = DataFields::Number(o, key, fallback);
+        if (v < 0.0f) throw Error("'" + std::string(key) + "' must not be below 0");
+        return v;
+    }
+    /// A number or [min, max], neither below 0.
+    static void RangeOf(const json& o, std::string_view key, float& lo, float& hi) {
+        const json* v = DataFields::Find(o, key);
+        if (!v) return;
+        std::string what = "'" + std::string(key) + "'";
+        if (v->is_number()) {
+            lo = hi = DataFields::AsNumber(*v, what);
+        } else if (v->is_array() && v->size() == 2) {
+            lo = DataFields::AsNumber((*v)[0], what);
+            hi = DataFields::AsNumber((*v)[1], what);
+        } else {
+            throw Error(what + " must be a number or [min, max]");
+        }
+        if (lo < 0.0f || lo > hi) throw Error(what + " must run from 0 or more up to max");
+    }
+
+    void AmbientOf(const json& o, const std::vector<std::string>& params, LevelLayoutFile::Object& obj,
+                   std::vector<std::string_view>& known) const {
+        using Kind = LevelLayoutFile::Kind;
+        auto& a = obj.ambient;
+        auto sized = [&](bool required, const LevelLayoutFile::Vector& fallback) {
+            if (required && !DataFields::Find(o, "size")) throw Error("'size' is missing");
+            obj.size = VectorOf(o, "size", params, fallback);
+            CheckSize(obj.size, "size");
+        };
+        auto points = [&] {
+            const json* list = DataFields::Find(o, "points");
+            if (!list || !list->is_array() || list->size() < 2) throw Error("'points' must list two points or more");
+            for (size_t i = 0; i < list->size(); ++i) {
+                json wrapper = {{"point", (*list)[i]}};
+                a.points.push_back(VectorOf(wrapper, "point", params, {}));
+            }
+        };
+        switch (obj.kind) {
+            case Kind::TrafficLight:
+                known = {"kind", "about", "name", "position", "rotation", "green", "yellow", "red", "zone"};
+                obj.name = DataFields::Text(o, "name", "TrafficLight");
+                a.green = DataFields::Integer(o, "green", 5);
+                a.yellow = DataFields::Integer(o, "yellow", 2);
+                a.red = DataFields::Integer(o, "red", 4);
+                if (a.green < 0 || a.yellow < 0 || a.red < 0) throw Error("phase times must not be below 0");
+                obj.size = VectorOf(o, "zone", params, {LayoutExpression(6), LayoutExpression(2), LayoutExpression(1)});
+                CheckSize(obj.size, "zone");
+                break;
+            case Kind::Gate:
+                known = {"kind", "about", "name", "position", "rotation", "id", "size", "selfOpening", "channel"};
+                obj.name = DataFields::Text(o, "name", "Gate");
+                a.id = DataFields::Text(o, "id");
+                if (a.id.empty()) throw Error("'id' is empty");
+                sized(true, obj.size);
+                a.selfOpening = DataFields::Flag(o, "selfOpening", true);
+                a.channel = DataFields::Text(o, "channel", "");
+                break;
+            case Kind::Roadblock:
+                known = {"kind", "about", "name", "position", "rotation", "changeTime", "twoAtATime"};
+                obj.name = DataFields::Text(o, "name", "Roadblock");
+                a.interval = Seconds(o, "changeTime", 0.5f);
+                a.twoAtATime = DataFields::Flag(o, "twoAtATime", false);
+                break;
+            case Kind::Beacon:
+                known = {"kind", "about", "name", "position", "rotation", "flashSpeed"};
+                obj.name = DataFields::Text(o, "name", "Beacon");
+                a.interval = Seconds(o, "flashSpeed", 0.5f);
+                break;
+            case Kind::RoofLight:
+                known = {"kind", "about", "name", "position", "rotation", "size", "flickerTime"};
+                obj.name = DataFields::Text(o, "name", "ServiceVan");
+                sized(false, {LayoutExpression(2.0f), LayoutExpression(2.2f), LayoutExpression(5.0f)});
+                a.interval = Seconds(o, "flickerTime", 0.3f);
+                break;
+            case Kind::SplineRider:
+                known = {"kind", "about", "name", "points", "duration", "rideTime", "pauseTime", "start"};
+                obj.name = DataFields::Text(o, "name", "Rider");
+                points();
+                a.duration = Seconds(o, "duration", 40.0f);
+                RangeOf(o, "rideTime", a.rideMin, a.rideMax);
+                RangeOf(o, "pauseTime", a.pauseMin, a.pauseMax);
+                a.start = DataFields::Number(o, "start", 0.0f);
+                break;
+            case Kind::SplineDecoration: {
+                known = {"kind", "about", "name", "points", "items", "method", "spacing", "seed", "side"};
+                obj.name = DataFields::Text(o, "name", "Decoration");
+                points();
+                const json* items = DataFields::Find(o, "items");
+                if (!items || !items->is_array()) throw Error("'items' must be a list of decoration names");
+                for (const json& item : *items) {
+                    if (!item.is_string()) throw Error("'items' must be a list of decoration names");
+                    a.items.push_back(item.get<std::string>());
+                }
+                std::string method = DataFields::Text(o, "method", "spacing");
+                if (method == "count") a.method = 0;
+                else if (method == "spacing") a.method = 1;
+                else if (method == "linear") a.method = 2;
+                else throw Error("'method' must be count, spacing or linear, not '" + method + "'");
+                RangeOf(o, "spacing", a.spacingMin, a.spacingMax);
+                a.seed = DataFields::Integer(o, "seed", 0);
+                a.side = DataFields::Number(o, "side", 0.0f);
+                break;
+            }
+            default:
+                break;
+        }
     }
 
     std::shared_ptr<LevelLayoutFile::Layout> LayoutOf(const std::string& name, const json& l) const {

@@ -59,13 +59,30 @@ namespace velbrook::content {
 ///   vehicle      vehicle (a model of data/level_vehicles.json), position, rotation: the
 ///                level's own vehicle, for levels without a spawner (trucks, buses)
 ///
+/// The world around the player (AmbientObjects; none of these but the service vehicle is solid):
+///   trafficLight name, position (the stop line's middle), rotation, green, yellow, red (whole
+///                seconds, default 5, 2, 4), zone (size of the red-light zone, default 6 x 2 x 1)
+///   gate         name, position, rotation, id (required), size (the trigger, required),
+///                selfOpening (default true), channel (the pad's message; default "OpenGate"+id)
+///   roadblock    name, position, rotation, changeTime (s, default 0.5), twoAtATime (bool)
+///   beacon       name, position, rotation, flashSpeed (s, default 0.5)
+///   roofLight    name, position, rotation, size (the parked vehicle, default 2 x 2.2 x 5),
+///                flickerTime (s, default 0.3)
+///   splineRider  name, points (two or more), duration (s a lap, default 40), rideTime,
+///                pauseTime ([min, max] s, default [3, 6] and [1, 2]), start (0..1)
+///   splineDecoration  name, points (two or more), items (decoration names, "Tree", ...),
+///                method ("count", "spacing" or "linear", default "spacing"), spacing (a number
+///                or [min, max]: copies or metres, default 10), seed, side (metres to the left)
+///   Points are ground positions like any other and are mirrored with the level.
+///
 /// A bad value (wrong type, a size that is not positive, an unknown parameter) is an error line
 /// and its object is left out; an unknown kind or field is a warning and is skipped; a level
 /// range naming an unknown layout or with bad parameters is an error and its levels are left
 /// out. Nothing is thrown to the caller.
 class LevelLayoutFile {
 public:
-    enum class Kind { Spawner, Wall, Kerb, ParkingSpot, Prop, MovableProp, FailZone, Checkpoint, Trailer, Vehicle };
+    enum class Kind { Spawner, Wall, Kerb, ParkingSpot, Prop, MovableProp, FailZone, Checkpoint, Trailer, Vehicle,
+                      TrafficLight, Gate, Roadblock, Beacon, RoofLight, SplineRider, SplineDecoration };
     enum class Mirror { None, Alternate, Always };
 
     struct Vector {
@@ -99,6 +116,29 @@ public:
         std::string material;
         /// "layout 'x', object 3" for log lines.
         std::string where;
+
+        /// The ambient kinds' own settings (sizes go in `size`).
+        struct Ambient {
+            int green = 5, yellow = 2, red = 4;
+            std::string id;
+            std::string channel;
+            bool selfOpening = true;
+            /// Roadblock change, beacon flash, roof light flicker: seconds.
+            float interval = 0.5f;
+            bool twoAtATime = false;
+            std::vector<Vector> points;
+            float duration = 40.0f;
+            float rideMin = 3.0f, rideMax = 6.0f;
+            float pauseMin = 1.0f, pauseMax = 2.0f;
+            float start = 0.0f;
+            std::vector<std::string> items;
+            /// 0 count, 1 spacing, 2 linear.
+            int method = 1;
+            float spacingMin = 10.0f, spacingMax = 10.0f;
+            int seed = 0;
+            float side = 0.0f;
+        };
+        Ambient ambient;
     };
 
     struct Layout {

@@ -1,8 +1,13 @@
 #include "content/scenes/EnvironmentScenes.h"
 
+#include <cmath>
+#include <string>
+
 #include "content/common/Objects.h"
+#include "content/levels/AmbientObjects.h"
 #include "content/scenes/EnvironmentCamera.h"
 #include "game/Scripts/LevelManager.h"
+#include "game/Scripts/Small/DisableCameraShadows.h"
 #include "platform/render/Camera.h"
 
 namespace velbrook::content {
@@ -32,6 +37,61 @@ void BuildBoundary(const EnvironmentScenes::Def& def) {
         Objects::AddBox(wall, s.size);
         Objects::AddMesh(wall, "Wall", "Concrete");
     }
+}
+
+// A ring road well outside the levels and inside the boundary: traffic rides it, trees and
+// lamps line it. Nothing on it is solid.
+constexpr float kOuterRoadInset = 25.0f;
+constexpr float kOuterRoadWidth = 8.0f;
+constexpr float kTrafficSpeed = 9.0f;  // m/s
+
+void BuildOuterRoad(const EnvironmentScenes::Def& def) {
+    const float h = def.groundSize * 0.5f - kOuterRoadInset;
+    const std::vector<engine::Vector3> ring{{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}, {-h, 0, -h}};
+    engine::GameObject* road = Objects::Create("OuterRoad");
+    for (int side = 0; side < 4; ++side) {
+        const engine::Vector3 a = ring[static_cast<size_t>(side)];
+        const engine::Vector3 b = ring[static_cast<size_t>(side) + 1];
+        engine::GameObject* strip = Objects::Create("OuterRoad_" + std::to_string(side), road, (a + b) * 0.5f + engine::Vector3{0, 0.005f, 0});
+        const bool alongX = std::fabs(b.x - a.x) > 0.0f;
+        strip->transform()->SetLocalScale({alongX ? 2 * h + kOuterRoadWidth : kOuterRoadWidth, 1.0f,
+                                           alongX ? kOuterRoadWidth : 2 * h + kOuterRoadWidth});
+        Objects::AddMesh(strip, "RoadStrip", "Asphalt");
+    }
+
+    const float lap = 8.0f * h / kTrafficSpeed;
+    const char* looks[] = {"ParkedCar", "ServiceVan", "Barrel"};
+    for (int i = 0; i < 3; ++i) {
+        AmbientObjects::SplineRiderDef rider;
+        rider.name = "Traffic_" + std::to_string(i + 1);
+        rider.points = ring;
+        rider.duration = lap;
+        rider.rideMin = 6.0f;
+        rider.rideMax = 14.0f;
+        rider.pauseMin = 1.0f;
+        rider.pauseMax = 3.0f;
+        rider.material = looks[i];
+        rider.start = static_cast<float>(i) / 3.0f;
+        AmbientObjects::SplineRider(rider);
+    }
+
+    AmbientObjects::DecorationDef trees;
+    trees.name = "OuterRoad_Trees";
+    trees.points = ring;
+    trees.items = {"Tree", "Bush", "Tree"};
+    trees.spacingMin = 10.0f;
+    trees.spacingMax = 16.0f;
+    trees.seed = static_cast<std::uint32_t>(def.name.empty() ? 0 : def.name[0]);
+    trees.sideOffset = -(kOuterRoadWidth * 0.5f + 4.0f);  // outside the ring
+    AmbientObjects::Decoration(trees);
+
+    AmbientObjects::DecorationDef lamps;
+    lamps.name = "OuterRoad_Lamps";
+    lamps.points = ring;
+    lamps.items = {"LampPost", "LampPost", "Bench"};
+    lamps.spacingMin = lamps.spacingMax = 25.0f;
+    lamps.sideOffset = kOuterRoadWidth * 0.5f + 1.5f;  // inside
+    AmbientObjects::Decoration(lamps);
 }
 
 }  // namespace
@@ -70,6 +130,10 @@ void EnvironmentScenes::Build(const Def& def) {
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
     camera->AddComponent<EnvironmentCamera>();
+    // The overview shows the whole yard from high up; its shadows cost more than they show.
+    camera->AddComponent<DisableCameraShadows>();
+
+    BuildOuterRoad(def);
 }
 
 void EnvironmentScenes::Register() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/render/CameraRenderService.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ void Camera::RemoveRenderCallback(int id) {
 void Camera::Render() {
     RunCallbacks(true);
     ++renderCount_;
+    lastShadowDistance_ = QualitySettings::shadowDistance();
     RunCallbacks(false);
 }
 

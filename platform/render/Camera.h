@@ -46,6 +46,9 @@ public:
 
     /// How many times this camera has rendered.
     int renderCount() const { return renderCount_; }
+    /// The quality setting's shadow distance in effect while this camera last rendered (after
+    /// its pre-render callbacks); negative before its first render.
+    float lastShadowDistance() const { return lastShadowDistance_; }
 
 protected:
     void OnAttached() override;
@@ -69,6 +72,7 @@ private:
     std::vector<Callback> callbacks_;
     int nextCallbackId_ = 1;
     int renderCount_ = 0;
+    float lastShadowDistance_ = -1.0f;
 };
 
 }  // namespace engine

@@ -26,6 +26,11 @@ void TweenService::Advance() {
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<Tween::State> t = tweens_[i];
         if (t->killed || t->createdFrame == frame) continue;
+        // Paused ones too: a tween kept for later must not outlive its target.
+        if (t->target && !t->target->alive) {
+            t->killed = true;
+            continue;
+        }
         try {
             t->Advance(dt);
         } catch (const std::exception& e) {
@@ -48,7 +53,7 @@ void TweenService::Advance() {
 std::vector<std::shared_ptr<Tween::State>> TweenService::WithId(std::string_view id) const {
     std::vector<std::shared_ptr<Tween::State>> out;
     for (const auto& t : tweens_)
-        if (!t->killed && t->id == id) out.push_back(t);
+        if (!t->killed && t->id == id && !(t->target && !t->target->alive)) out.push_back(t);
     return out;
 }
 

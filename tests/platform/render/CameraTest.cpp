@@ -174,3 +174,20 @@ TEST_F(CameraTest, ACallbackThatDestroysTheNextCameraNowSkipsIt) {
 }
 
 }  // namespace
+
+TEST_F(CameraTest, EachCameraRecordsTheShadowDistanceItRenderedWith) {
+    QualitySettings::SetShadowDistance(80.0f);
+    Camera* driving = MakeCamera("driving", 0);
+    Camera* mirror = MakeCamera("mirror", 1);
+    EXPECT_LT(driving->lastShadowDistance(), 0.0f) << "not rendered yet";
+    float before = -1.0f;
+    mirror->AddPreRender([&](Camera&) {
+        before = QualitySettings::shadowDistance();
+        QualitySettings::SetShadowDistance(0.0f);
+    });
+    mirror->AddPostRender([](Camera&) { QualitySettings::SetShadowDistance(80.0f); });
+    Step();
+    EXPECT_EQ(before, 80.0f);
+    EXPECT_EQ(mirror->lastShadowDistance(), 0.0f) << "recorded after its pre-render callbacks";
+    EXPECT_EQ(driving->lastShadowDistance(), 80.0f);
+}

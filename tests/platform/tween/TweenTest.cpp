@@ -257,6 +257,22 @@ TEST_F(TweenTest, ATweenBoundToAnAlreadyDestroyedTargetNeverRuns) {
     EXPECT_FALSE(t.IsActive());
 }
 
+// A barrier kept paused for the next vehicle goes with its scene, not at its next play.
+TEST_F(TweenTest, APausedTweenGoesWithItsTarget) {
+    auto* arm = GameObject::Create("Arm");
+    int sets = 0;
+    Tween t = Tweens::Float(0, 1, 1, [&](float) { ++sets; }).SetId("Arm").SetAutoKill(false).SetTarget(arm).Pause();
+    Quarters(2);
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+    Destroy(arm);
+    Quarters(2);  // gone at the end of the first frame, dropped in the next
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_EQ(Tweens::PlayForward("Arm"), 0);
+    Quarters(8);
+    EXPECT_EQ(sets, 0);
+}
+
 TEST_F(TweenTest, KillStopsWhereItIsUnlessAskedToComplete) {
     float a = 0, b = 0;
     int aDone = 0, bDone = 0;
