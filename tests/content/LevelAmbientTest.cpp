@@ -59,6 +59,7 @@ const char* kAmbient = R"({
     "street": {
       "objects": [
         {"kind": "spawner", "spawn": false},
+        {"kind": "parkingSpot", "position": [-40, 0, -30], "size": [3, 2, 6]},
         {"kind": "trafficLight", "position": [2, 0, 5], "green": 7, "yellow": 3, "red": 9, "zone": [8, 2, 1.5]},
         {"kind": "gate", "name": "Depot", "id": "D1", "position": [0, 0, 20], "size": [10, 4, 8]},
         {"kind": "gate", "name": "Yard", "id": "Y1", "position": [-20, 0, 0], "size": [6, 3, 8], "selfOpening": false},
