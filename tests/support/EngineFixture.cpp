@@ -28,6 +28,8 @@ void EngineFixture::TearDown() {
     engine::Engine::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
+    // The save's legacy copy lies beside the folder.
+    std::filesystem::remove(dataDir.string() + ".dat", ec);
 }
 
 void EngineFixture::Step(int frames, float dt) {
