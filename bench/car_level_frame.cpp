@@ -84,6 +84,7 @@ void BM_CarLevelFrame(benchmark::State& state) {
                                        static_cast<double>(state.iterations()) / kFrameBudget;
     Engine::Reset();
     std::filesystem::remove_all(DataDir());
+    std::filesystem::remove(DataDir() + ".dat");  // the save's copy beside the folder
 }
 BENCHMARK(BM_CarLevelFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 
