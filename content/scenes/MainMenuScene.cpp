@@ -34,7 +34,12 @@ MainMenuManager* MainMenuScene::Build() {
     engine::LocalizationTable::Get();
 
     // Activation waits for the end of the build, so the controller wakes with every field set.
-    auto* menu = Objects::Create(MANAGER)->AddComponent<MainMenuManager>();
+    // The sound players start before it: its start sets their volumes.
+    engine::GameObject* root = Objects::Create(MANAGER);
+    Audio audio = BuildAudio();
+    auto* menu = root->AddComponent<MainMenuManager>();
+    menu->_sfxPlayer = audio.sfx;
+    menu->_musicPlayer = audio.music;
     menu->_sceneTransition = SceneTransitions::Create("SceneTransition");
 
     BuildShowroom(*menu);
@@ -46,7 +51,6 @@ MainMenuManager* MainMenuScene::Build() {
     BuildKorvanScreen(*menu, canvas);
     BuildOtherScreens(*menu, canvas);
     BuildPopups(*menu, canvas);
-    BuildAudio(*menu);
     return menu;
 }
 
@@ -117,20 +121,19 @@ void MainMenuScene::BuildOtherScreens(MainMenuManager& menu, engine::GameObject*
     }
 }
 
-void MainMenuScene::BuildAudio(MainMenuManager& menu) {
+MainMenuScene::Audio MainMenuScene::BuildAudio() {
     engine::GameObject* sfx = Objects::Create("SFXPlayer");
     auto* sfxSource = sfx->AddComponent<engine::AudioSource>();
     sfxSource->SetPlayOnAwake(false);
     auto* player = sfx->AddComponent<SFXPlayer>();
     player->_audioClips = SoundEffects();
-    menu._sfxPlayer = player;
 
     engine::GameObject* music = Objects::Create("Music");
     auto* musicSource = music->AddComponent<engine::AudioSource>();
     musicSource->SetPlayOnAwake(false);
     musicSource->SetVolume(0.25f);
     music->AddComponent<MusicPlayer>()->_musicClips = MusicTracks();
-    menu._musicPlayer = musicSource;
+    return {player, musicSource};
 }
 
 }  // namespace velbrook::content

@@ -9,8 +9,13 @@ namespace engine {
 class GameObject;
 }
 
+namespace engine {
+class AudioSource;
+}
+
 namespace velbrook {
 class MainMenuManager;
+class SFXPlayer;
 }
 
 namespace velbrook::content {
@@ -53,7 +58,11 @@ private:
     static void BuildMainScreen(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildPopups(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildOtherScreens(MainMenuManager& menu, engine::GameObject* canvas);
-    static void BuildAudio(MainMenuManager& menu);
+    struct Audio {
+        SFXPlayer* sfx;
+        engine::AudioSource* music;
+    };
+    static Audio BuildAudio();
     static void BuildShowroom(MainMenuManager& menu);
     static void BuildModeScreen(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildLevelLists(MainMenuManager& menu, engine::GameObject* canvas);

@@ -74,8 +74,10 @@ void UIManager::ChangeQuality(int _qualityID) { (void)_qualityID; }
 void UIManager::ChangeFPS(int _fpsID) { (void)_fpsID; }
 void UIManager::ChangeSFX(int _sfxID) { (void)_sfxID; }
 void UIManager::ChangeMusic(int _musicID) { (void)_musicID; }
-// Back to the menu through the transition; the music fade and the click come with this area.
+// Back to the menu through the transition (the click and the music fade are this area's too).
 void UIManager::GoToMainMenu() {
+    PlayButtonClickSFX();
+    DisableMusic();
     if (!_sceneTransition) return;
     _sceneTransition->destinationScene = "MainMenu";
     if (!_sceneTransition->IsPlaying()) _sceneTransition->Play();

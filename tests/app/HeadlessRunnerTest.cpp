@@ -63,6 +63,14 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
         startLoaded |= ActiveScene() == "Start";
         menuLoaded |= ActiveScene() == "MainMenu";
         if (ActiveScene() == "1") {
+            if (!levelLoaded) {
+                auto* r = Record();
+                EXPECT_EQ(r->_currentMode, 1);
+                EXPECT_EQ(r->_currentLevel, 1);
+                EXPECT_EQ(std::vector<int>({r->_totalCarLevels, r->_totalTrailerLevels, r->_totalTruckLevels,
+                                            r->_totalBusLevels, r->_totalSurvivalLevels, r->_totalKorvanLevels}),
+                          std::vector<int>({150, 100, 50, 50, 18, 100}));
+            }
             levelLoaded = true;
             mainScreenInLevel |= HeadlessRunner::MainMenuShown();
         }

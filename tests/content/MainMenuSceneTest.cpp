@@ -166,6 +166,21 @@ TEST_F(MainMenuSceneTest, BuildsEveryObjectOfTheMenuWithEveryScreenHidden) {
     EXPECT_EQ(QualitySettings::names().size(), 4u);
 }
 
+TEST_F(MainMenuSceneTest, TheStartUpAppliesTheSavedSettings) {
+    Record()->ChangeGameSettings(2, 1);  // quality
+    Record()->ChangeGameSettings(3, 2);  // 120 frames a second
+    Record()->ChangeGameSettings(4, 3);  // sound effects
+    MainMenuManager* menu = OpenMenu();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(Application::targetFrameRate(), 120);
+    EXPECT_FLOAT_EQ(menu->_sfxPlayer->GetComponent<AudioSource>()->volume(), 0.6f);
+
+    FreshEngine();
+    Record()->ChangeGameSettings(4, 0);
+    menu = OpenMenu();
+    EXPECT_FALSE(menu->_sfxPlayer->gameObject()->activeSelf()) << "sound effects off";
+}
+
 TEST_F(MainMenuSceneTest, TheModeScreenShowsNoProgressAndEveryBadgeOnAFreshRecord) {
     MainMenuManager* menu = OpenMenu();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/PlayButton"));
