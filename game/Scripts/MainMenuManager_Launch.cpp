@@ -5,7 +5,6 @@
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "platform/feedback/SceneTransition.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
 
 namespace velbrook {
@@ -32,16 +31,7 @@ bool MainMenuManager::BeginLaunch() {
     if (_sceneTransition && _sceneTransition->IsPlaying()) return false;
     if (!_pdM) return false;
     PlayClick();
-    if (engine::AudioSource* music = _musicPlayer.get()) {
-        engine::Ref<engine::AudioSource> source = music;
-        engine::Tweens::To([source] { return source ? source->volume() : 0.0f; },
-                           [source](float v) {
-                               if (source) source->SetVolume(v);
-                           },
-                           0.0f, 1.0f)
-            .SetEase(engine::Ease::InOutSine)
-            .SetTarget(source);
-    }
+    DisableMusic();  // the launch does not wait for the fade
     if (_settingsAreDirty) _pdM->SavePlayerData();
     return true;
 }
