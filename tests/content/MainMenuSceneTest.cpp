@@ -344,6 +344,18 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Korvan", {"Canvas/ModeSelectionScreen/Modes/Page_1/KorvanMode/Unlocked/PlayButton"}, "1", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainMenuSceneTest, ALevelWhoseSceneIsMissingLeavesThePlayerInTheMenuNotBehindTheLoadingScreen) {
+    Record()->thisIsFirstSession = false;
+    Ref<SceneTransition> transition = LaunchFromMenu(1, 999, 1, 0);
+    ASSERT_TRUE(StepUntil([&] { return !transition; }, 900)) << "the loading screen never closed";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    MainMenuManager* menu = FindObjectOfType<MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Shown(menu->_mainMenuScreen));
+    EXPECT_EQ(UnexpectedErrors(),
+              std::vector<std::string>{"Level scene is not in build settings or cannot be loaded: Level_1_999"});
+}
+
 TEST_F(MainMenuSceneTest, LockedFreeDriveTilesOfferNothingToPress) {
     Record()->SetLevelsFinished(99);
     MainMenuManager* menu = OpenMenu();
