@@ -50,7 +50,7 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     HeadlessRunner::Boot(dataDir.string());
 
     // The same loop as Play, watched frame by frame.
-    bool startLoaded = false, menuLoaded = false, levelLoaded = false, summaryShown = false, mainScreenInLevel = false;
+    bool startLoaded = false, menuLoaded = false, levelLoaded = false, summaryShown = false, mainScreenBeforeLevel = false;
     float levelTime = -1.0f;
     int collisions = -1;
     int played = 0;
@@ -72,8 +72,8 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
                           std::vector<int>({150, 100, 50, 50, 18, 100}));
             }
             levelLoaded = true;
-            mainScreenInLevel |= HeadlessRunner::MainMenuShown();
         }
+        mainScreenBeforeLevel |= !levelLoaded && HeadlessRunner::MainMenuShown();
         if (HeadlessRunner::SummaryShown()) {
             summaryShown = true;
             auto* ui = engine::GameObject::Find("UIManager")->GetComponent<velbrook::UIManager>();
@@ -86,7 +86,7 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     EXPECT_TRUE(startLoaded);
     EXPECT_TRUE(menuLoaded);
     EXPECT_TRUE(levelLoaded);
-    EXPECT_FALSE(mainScreenInLevel);
+    EXPECT_FALSE(mainScreenBeforeLevel) << "the first visit jumps without showing the main screen";
     EXPECT_TRUE(summaryShown);
     EXPECT_TRUE(player.finished());
     EXPECT_LT(played, MINUTE) << "the run ends once the main screen is back";
