@@ -6,6 +6,8 @@
 #include "app/Replay.h"
 #include "content/Content.h"
 #include "content/scenes/HudScene.h"
+#include "content/scenes/MainMenuScene.h"
+#include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/UIManager.h"
 #include "platform/core/Core.h"
 #include "platform/services/ContentFolder.h"
@@ -62,15 +64,21 @@ std::vector<std::string> HeadlessRunner::SessionFailures() {
     return out;
 }
 
+bool HeadlessRunner::MainMenuShown() {
+    engine::GameObject* go = engine::GameObject::Find(content::MainMenuScene::MANAGER);
+    const MainMenuManager* menu = go ? go->GetComponent<MainMenuManager>() : nullptr;
+    return menu && menu->_mainMenuScreen && menu->_mainMenuScreen->activeInHierarchy();
+}
+
 int HeadlessRunner::Play(int frames, double frameTime, ReplayPlayer* replay) {
-    const int afterSummary = static_cast<int>(AFTER_SUMMARY_SECONDS / frameTime + 0.5);
-    int summaryFrames = -1;
+    const int afterMenu = static_cast<int>(AFTER_MAIN_MENU_SECONDS / frameTime + 0.5);
+    int menuFrames = -1;
     int played = 0;
     for (; played < frames && !engine::Application::isQuitting(); ++played) {
-        if (summaryFrames >= 0 && ++summaryFrames > afterSummary) break;
+        if (menuFrames >= 0 && ++menuFrames > afterMenu) break;
         if (replay) replay->ApplyUntil(played * frameTime);
         engine::Engine::Get().Step(static_cast<float>(frameTime));
-        if (summaryFrames < 0 && SummaryShown()) summaryFrames = 0;
+        if (menuFrames < 0 && MainMenuShown()) menuFrames = 0;
     }
     return played;
 }

@@ -10,8 +10,8 @@ class ReplayPlayer;
 /// The headless session's frame loop, shared by the executable and its tests.
 class HeadlessRunner {
 public:
-    /// Seconds the session goes on once the level summary shows, so its count-up and save finish.
-    static constexpr double AFTER_SUMMARY_SECONDS = 3.0;
+    /// Seconds the session goes on once the menu's main screen shows.
+    static constexpr double AFTER_MAIN_MENU_SECONDS = 1.0;
 
     /// Limits of the command line's numbers, so that every frame count fits an int.
     static constexpr double MIN_FRAME_TIME = 0.0001;  ///< s
@@ -30,8 +30,8 @@ public:
     static void Boot(const std::string& dataDir);
 
     /// Plays up to `frames` frames of `frameTime` seconds, applying `replay` (may be null) as its
-    /// times come. Stops early when the application quits, or AFTER_SUMMARY_SECONDS after a level
-    /// summary shows. Returns the frames played.
+    /// times come. Stops early when the application quits, or AFTER_MAIN_MENU_SECONDS after the
+    /// menu's main screen shows. Returns the frames played.
     static int Play(int frames, double frameTime, ReplayPlayer* replay);
 
     /// A level summary screen is showing.
@@ -40,6 +40,8 @@ public:
     /// The captured error lines that mean the session could not save the player record or could
     /// not load a scene; empty when it did both.
     static std::vector<std::string> SessionFailures();
+    /// The menu's main screen is showing.
+    static bool MainMenuShown();
 };
 
 }  // namespace velbrook::app

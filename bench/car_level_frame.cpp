@@ -11,6 +11,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/HudScene.h"
+#include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/UI/SliderPedals.h"
 #include "game/Scripts/UIManager.h"
 #include "platform/core/Core.h"
@@ -41,7 +42,12 @@ bool StartDriving() {
     std::filesystem::create_directories(DataDir());
     Application::SetPersistentDataPath(DataDir());
     velbrook::content::RegisterAll();
-    velbrook::content::Boot();
+    // Into car level 1 the way the menu's first-session jump goes: no menu, no loading screen.
+    if (auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance()) {
+        record->_currentLevel = 1;
+        record->_currentMode = 1;
+    }
+    SceneManager::LoadSceneAsync("1", LoadSceneMode::Single);
     for (int i = 0; i < 120; ++i) Engine::Get().Step(kFrame);
     GameObject* hud = GameObject::Find(velbrook::content::HudScene::UI_MANAGER);
     auto* ui = hud ? hud->GetComponent<velbrook::UIManager>() : nullptr;
@@ -78,6 +84,7 @@ void BM_CarLevelFrame(benchmark::State& state) {
                                        static_cast<double>(state.iterations()) / kFrameBudget;
     Engine::Reset();
     std::filesystem::remove_all(DataDir());
+    std::filesystem::remove(DataDir() + ".dat");  // the save's copy beside the folder
 }
 BENCHMARK(BM_CarLevelFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 

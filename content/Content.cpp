@@ -6,12 +6,13 @@
 #include "content/scenes/HudScene.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/LoadingScene.h"
+#include "content/scenes/MainMenuScene.h"
+#include "content/scenes/SceneNames.h"
 #include "content/templates/PlateTemplates.h"
 #include "content/templates/VehicleTemplates.h"
 #include "game/Scripts/Small/HitEffect.h"
 #include "game/Scripts/Small/LoadingScreenState.h"
 #include "game/Scripts/Small/VehiclePackageHooks.h"
-#include "game/Scripts/PlayerDataManager.h"
 #include "platform/core/Core.h"
 
 namespace velbrook::content {
@@ -19,9 +20,12 @@ namespace velbrook::content {
 void RegisterAll() {
     LoadingScreenState::InstallLoadingScreenHandshake();
     InstallVehiclePackageHooks();
+    // The settings screen's four quality steps.
+    engine::QualitySettings::SetNames({"Low", "Medium", "High", "Ultra"});
     // Registration order is the build order: the first scene first.
     FirstScene::Register();
     LoadingScene::Register();
+    MainMenuScene::Register();
     HudScene::Register();
     EnvironmentScenes::Register();
     LevelScenes::Register();
@@ -31,19 +35,6 @@ void RegisterAll() {
     AmbientObjects::RegisterTemplates();
 }
 
-void Boot() {
-    // There is no menu scene yet, so the run goes straight into car level 1, the way a first
-    // session does. It skips the first scene, so it brings that scene's analytics starter along:
-    // without it every event would stay queued.
-    FirstScene::CreateAnalyticsStarter();
-    PlayerDataManager* record = Singleton<PlayerDataManager>::Instance();
-    if (record) {
-        record->_currentMode = 1;
-        record->_currentLevel = 1;
-        record->_survivalMode = false;
-        record->_korvanMode = false;
-    }
-    engine::SceneManager::LoadScene("1");
-}
+void Boot() { engine::SceneManager::LoadScene(SceneNames::FIRST); }
 
 }  // namespace velbrook::content

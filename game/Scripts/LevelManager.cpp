@@ -12,6 +12,7 @@ namespace velbrook {
 namespace {
 
 constexpr const char* kHudScene = "IngameUI";
+constexpr const char* kMainMenuScene = "MainMenu";
 
 float LoadFraction(const engine::AsyncOperation& op) {
     return std::clamp(op.progress() / 0.9f, 0.0f, 1.0f);
@@ -60,12 +61,14 @@ engine::Routine LevelManager::LoadLevel(int enviro, int id) {
     std::string name = "Level_" + std::to_string(enviro) + "_" + std::to_string(id);
     if (!engine::SceneManager::IsRegistered(name)) {
         engine::Log::Error("Level scene is not in build settings or cannot be loaded: " + name);
+        ReturnToMainMenu();
         co_return;
     }
     engine::AsyncOperationPtr level =
         engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
     if (!level) {
         engine::Log::Error("Failed to start loading additive level scene: " + name);
+        ReturnToMainMenu();
         co_return;
     }
     while (!level->isDone()) {
@@ -77,6 +80,7 @@ engine::Routine LevelManager::LoadLevel(int enviro, int id) {
     engine::Scene scene = engine::SceneManager::GetSceneByName(name);
     if (!scene.IsValid() || !scene.isLoaded()) {
         engine::Log::Error("Loaded scene is invalid or not loaded: " + name);
+        ReturnToMainMenu();
         co_return;
     }
     if (_levelsFolder) {
@@ -102,6 +106,11 @@ engine::Routine LevelManager::LoadLevel(int enviro, int id) {
         LoadingScreenState::SetProgress(1.0f);
         LoadingScreenState::isReady = true;
     }
+}
+
+void LevelManager::ReturnToMainMenu() {
+    // Nothing would ever mark the loading as ready: back to the menu, whose start-up does.
+    if (engine::SceneManager::IsRegistered(kMainMenuScene)) engine::SceneManager::LoadScene(kMainMenuScene);
 }
 
 void LevelManager::RunScreenshotMode() {

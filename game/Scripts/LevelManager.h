@@ -28,6 +28,8 @@ public:
     engine::Routine LoadLevel(int enviro, int id);
 
 private:
+    /// A level that cannot be loaded leaves the player in the menu, not behind the loading screen.
+    void ReturnToMainMenu();
     void RunScreenshotMode();
     engine::Routine CaptureLevels();
 };

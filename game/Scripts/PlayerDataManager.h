@@ -21,7 +21,8 @@ namespace velbrook {
 /// Implementation by area: PlayerDataManager.cpp (creation, defaults, tables),
 /// _Progression.cpp (progress, economy, customisation), _SaveData.cpp (record, table texts,
 /// signature, byte encoding), _Save.cpp (save file lifecycle), _Bytes.cpp (byte interface),
-/// _Cloud.cpp (cloud upload requests).
+/// _Cloud.cpp (cloud upload requests), _Stubs.cpp (consent, review and achievements, until
+/// those services are in).
 class PlayerDataManager : public Singleton<PlayerDataManager> {
 public:
     // ---- nested types ----
@@ -353,6 +354,19 @@ public:
     void NotifyPlayerDataReloaded();
     /// Asks for a throttled cloud upload after a milestone (unthrottled with ignoreThrottle).
     void TryCloudSaveAfterMilestone(const std::string& description, bool ignoreThrottle);
+
+    // ---- consent, review prompt and achievements ----
+
+    /// The menu's start-up step: the test-drive vehicle back to 0, then the consent flow.
+    void Initialize();
+    /// Starts the consent flow unless it is already under way.
+    void InitializeAdsAndConsentIfNeeded();
+    /// Whether to ask for a store review now.
+    bool ShowReviewQuestion();
+    /// Starts the store's review flow and returns at once.
+    void StartReviewProcess();
+    /// Reports an achievement as complete while the player is signed in.
+    void UnlockAchievement(const std::string& _id);
 
 private:
     friend class PlayerDataManagerTestAccess;

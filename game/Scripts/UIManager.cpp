@@ -23,13 +23,6 @@ constexpr int SETTING_AUTO_HOLD = 13;
 constexpr int MODE_CAR = 1;
 constexpr int MODE_FREE_DRIVE = 5;
 
-// The consent start belongs to the record; older records without it simply skip the call.
-template <class Record>
-void InitializeConsentIfAvailable(Record& record) {
-    if constexpr (requires { record.InitializeAdsAndConsentIfNeeded(); })
-        record.InitializeAdsAndConsentIfNeeded();
-}
-
 // Unset scene objects count as hidden and are skipped.
 bool IsShown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -126,7 +119,7 @@ void UIManager::Start() {
     LogLevelStart();
     if (_startWithTutorial) LogTutorialStart();
 
-    InitializeConsentIfAvailable(record);
+    record.InitializeAdsAndConsentIfNeeded();
 }
 
 void UIManager::Update() {

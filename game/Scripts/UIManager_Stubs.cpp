@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/Scripts/UIManager.h"
+#include "platform/feedback/SceneTransition.h"
 #include "platform/core/Core.h"
 
 namespace velbrook {
@@ -73,8 +74,15 @@ void UIManager::ChangeQuality(int _qualityID) { (void)_qualityID; }
 void UIManager::ChangeFPS(int _fpsID) { (void)_fpsID; }
 void UIManager::ChangeSFX(int _sfxID) { (void)_sfxID; }
 void UIManager::ChangeMusic(int _musicID) { (void)_musicID; }
-// The scene buttons stay in the level.
-void UIManager::GoToMainMenu() {}
+// Back to the menu through the transition (the click and the music fade are this area's too).
+void UIManager::GoToMainMenu() {
+    PlayButtonClickSFX();
+    DisableMusic();
+    if (!_sceneTransition) return;
+    _sceneTransition->destinationScene = "MainMenu";
+    if (!_sceneTransition->IsPlaying()) _sceneTransition->Play();
+}
+// Restart and next level stay in the level.
 void UIManager::RestartLevel() {}
 void UIManager::NextLevel() {}
 // No debug panel yet.

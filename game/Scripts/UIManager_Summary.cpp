@@ -38,24 +38,6 @@ constexpr float PENALTY_PER_COLLISION = 0.2f;
 constexpr int KORVAN_REWARD_PER_LEVEL = 250;
 constexpr int PARKED_IN_REVERSE_LEVEL = 22;
 
-// ---- review question and achievements ----
-// Both belong to the record's review and achievement services, which are not in the game yet.
-
-// Nothing asks for a review yet.
-bool ShowReviewQuestion(PlayerDataManager& record) {
-    (void)record;
-    return false;
-}
-// No review flow to start yet.
-void StartReviewProcess(PlayerDataManager& record) {
-    (void)record;
-}
-// No achievements to report to yet.
-void UnlockAchievement(PlayerDataManager& record, std::string_view achievement) {
-    (void)record;
-    (void)achievement;
-}
-
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* go = object.get()) go->SetActive(shown);
 }
@@ -184,7 +166,7 @@ bool UIManager::ShowNextAnnouncement(bool _askReview) {
         return true;
     };
 
-    if (_askReview && ShowReviewQuestion(record)) {
+    if (_askReview && record.ShowReviewQuestion()) {
         ReviewQuestionShow();
         return announced();
     }
@@ -314,7 +296,7 @@ void UIManager::ReviewQuestionShow() {
 }
 
 void UIManager::ReviewStart() {
-    if (_pdM) StartReviewProcess(*_pdM);
+    if (_pdM) _pdM->StartReviewProcess();
     ReviewQuestionHide();
 }
 
@@ -450,12 +432,12 @@ void UIManager::LevelSummaryFinalPass() {
     }
 
     // The last-level flags stay set until the menu shows the car list, so every summary asks.
-    if (record._playingLastCarLevel) UnlockAchievement(record, "achievement_car_champion");
-    if (record._playingLastTrailerLevel) UnlockAchievement(record, "achievement_trailer_champion");
-    if (record._playingLastTruckLevel) UnlockAchievement(record, "achievement_truck_champion");
-    if (record._playingLastBusLevel) UnlockAchievement(record, "achievement_bus_champion");
+    if (record._playingLastCarLevel) record.UnlockAchievement("achievement_car_champion");
+    if (record._playingLastTrailerLevel) record.UnlockAchievement("achievement_trailer_champion");
+    if (record._playingLastTruckLevel) record.UnlockAchievement("achievement_truck_champion");
+    if (record._playingLastBusLevel) record.UnlockAchievement("achievement_bus_champion");
     if (record._currentLevel == PARKED_IN_REVERSE_LEVEL)
-        UnlockAchievement(record, "achievement_parked_in_reverse");
+        record.UnlockAchievement("achievement_parked_in_reverse");
 
     UpdateCarefulDriverStreak();
 
@@ -525,13 +507,13 @@ void UIManager::UpdateCarefulDriverStreak() {
     record._carefulDriverCount = SaturateToInt(std::int64_t{record._carefulDriverCount} + 1);
     switch (record._carefulDriverCount) {
         case 5:
-            UnlockAchievement(record, "achievement_careful_driver");
+            record.UnlockAchievement("achievement_careful_driver");
             break;
         case 15:
-            UnlockAchievement(record, "achievement_smooth_operator");
+            record.UnlockAchievement("achievement_smooth_operator");
             break;
         case 30:
-            UnlockAchievement(record, "achievement_flawless_maneuverer");
+            record.UnlockAchievement("achievement_flawless_maneuverer");
             break;
         default:
             break;

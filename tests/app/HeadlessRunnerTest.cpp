@@ -1,4 +1,4 @@
-// The executable's own session loop, played with the bundled replay.
+// The executable's own session loop, played with the bundled replay: the whole first session.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,9 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
+#include "game/Scripts/Small/LoadingScreenState.h"
 #include "game/Scripts/UIManager.h"
 #include "platform/core/Core.h"
 #include "platform/feedback/SceneTransition.h"
@@ -31,34 +33,81 @@ protected:
     static velbrook::PlayerDataManager* Record() {
         return velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
     }
+    static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+    /// The next session in the same folder.
+    void FreshEngine() {
+        engine::SceneTransition::ClearHooks();
+        engine::Engine::Reset();
+        engine::Log::ClearCapture();
+        velbrook::LoadingScreenState::Reset();
+        engine::Application::SetPersistentDataPath(dataDir.string());
+    }
 };
 
-TEST_F(HeadlessRunnerTest, TheBundledReplayWinsCarLevelOneAndTheSaveKeepsIt) {
+TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsItAndComesBack) {
     std::string error;
     auto replay = Replay::Load(HeadlessRunner::DefaultReplayPath(), &error);
     ASSERT_TRUE(replay) << error;
     ReplayPlayer player(std::move(*replay));
     HeadlessRunner::Boot(dataDir.string());
-    const int played = HeadlessRunner::Play(MINUTE, FRAME, &player);
 
+    // The same loop as Play, watched frame by frame.
+    bool startLoaded = false, menuLoaded = false, levelLoaded = false, summaryShown = false, mainScreenBeforeLevel = false;
+    float levelTime = -1.0f;
+    int collisions = -1;
+    int played = 0;
+    int menuFrames = -1;
+    const int afterMenu = static_cast<int>(HeadlessRunner::AFTER_MAIN_MENU_SECONDS / FRAME + 0.5);
+    for (; played < MINUTE; ++played) {
+        if (menuFrames >= 0 && ++menuFrames > afterMenu) break;
+        player.ApplyUntil(played * FRAME);
+        engine::Engine::Get().Step(static_cast<float>(FRAME));
+        startLoaded |= ActiveScene() == "Start";
+        menuLoaded |= ActiveScene() == "MainMenu";
+        if (ActiveScene() == "1") {
+            if (!levelLoaded) {
+                auto* r = Record();
+                EXPECT_EQ(r->_currentMode, 1);
+                EXPECT_EQ(r->_currentLevel, 1);
+                EXPECT_EQ(std::vector<int>({r->_totalCarLevels, r->_totalTrailerLevels, r->_totalTruckLevels,
+                                            r->_totalBusLevels, r->_totalSurvivalLevels, r->_totalKorvanLevels}),
+                          std::vector<int>({150, 100, 50, 50, 18, 100}));
+            }
+            levelLoaded = true;
+        }
+        mainScreenBeforeLevel |= !levelLoaded && HeadlessRunner::MainMenuShown();
+        if (HeadlessRunner::SummaryShown()) {
+            summaryShown = true;
+            auto* ui = engine::GameObject::Find("UIManager")->GetComponent<velbrook::UIManager>();
+            levelTime = ui->timer;
+            collisions = ui->collisionCount;
+        }
+        if (menuFrames < 0 && summaryShown && HeadlessRunner::MainMenuShown()) menuFrames = 0;
+    }
+
+    EXPECT_TRUE(startLoaded);
+    EXPECT_TRUE(menuLoaded);
+    EXPECT_TRUE(levelLoaded);
+    EXPECT_FALSE(mainScreenBeforeLevel) << "the first visit jumps without showing the main screen";
+    EXPECT_TRUE(summaryShown);
     EXPECT_TRUE(player.finished());
-    EXPECT_TRUE(HeadlessRunner::SummaryShown());
-    EXPECT_LT(played, MINUTE) << "the run ends after the summary";
-    engine::GameObject* hud = engine::GameObject::Find("UIManager");
-    ASSERT_NE(hud, nullptr);
-    const float levelTime = hud->GetComponent<velbrook::UIManager>()->timer;
+    EXPECT_LT(played, MINUTE) << "the run ends once the main screen is back";
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+    EXPECT_TRUE(HeadlessRunner::MainMenuShown());
     EXPECT_GT(levelTime, 5.0f);
     EXPECT_LT(levelTime, 15.0f);
-    EXPECT_EQ(hud->GetComponent<velbrook::UIManager>()->collisionCount, 0);
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Replay:"), 0)
-        << "every replayed target was there";
-    EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_EQ(collisions, 0);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Replay:"), 0) << "every replayed target was there";
+    // The start-up's two route lines are logged as errors; nothing else is one.
+    EXPECT_EQ(Lines(engine::LogLevel::Error),
+              (std::vector<std::string>{"[Startup] Going to level 1", "[Startup] Going to MainMenu"}));
+    auto* coins = engine::GameObject::Find("Canvas/CoinCounter/Coins");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->GetComponent<engine::Text>()->text(), "550");
     EXPECT_TRUE(HeadlessRunner::SessionFailures().empty());
 
-    // What the next session finds in the same folder.
-    engine::SceneTransition::ClearHooks();
-    engine::Engine::Reset();
-    engine::Application::SetPersistentDataPath(dataDir.string());
+    // What the next session finds in the same folder: the main screen, no jump.
+    FreshEngine();
     auto* record = Record();
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->StartupCreatedDefaultSave()) << "read back, not made anew";
@@ -67,12 +116,20 @@ TEST_F(HeadlessRunnerTest, TheBundledReplayWinsCarLevelOneAndTheSaveKeepsIt) {
     EXPECT_EQ(record->LevelsFinishedTrailer(), 0);
     ASSERT_TRUE(engine::PlayerPrefs::HasKey("BestTime_1_1"));
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("BestTime_1_1"), levelTime);
+
+    HeadlessRunner::Boot(dataDir.string());
+    const int again = HeadlessRunner::Play(MINUTE, FRAME, nullptr);
+    EXPECT_LT(again, 5 * 60) << "the main screen came up and the run ended";
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+    EXPECT_TRUE(HeadlessRunner::MainMenuShown());
+    EXPECT_EQ(Lines(engine::LogLevel::Error), std::vector<std::string>{"[Startup] Going to MainMenu"});
 }
 
 TEST_F(HeadlessRunnerTest, WithoutInputTheRunPlaysEveryFrameAndWinsNothing) {
     HeadlessRunner::Boot(dataDir.string());
     EXPECT_EQ(HeadlessRunner::Play(600, FRAME, nullptr), 600);
     EXPECT_FALSE(HeadlessRunner::SummaryShown());
+    EXPECT_EQ(ActiveScene(), "1") << "the first session went straight into car level 1";
     EXPECT_EQ(Record()->GetCurrentMoney(), 0);
     EXPECT_EQ(Record()->LevelsFinished(), 0);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("BestTime_1_1"));
@@ -80,7 +137,11 @@ TEST_F(HeadlessRunnerTest, WithoutInputTheRunPlaysEveryFrameAndWinsNothing) {
 
 TEST_F(HeadlessRunnerTest, ALevelThatFailsToLoadIsASessionFailure) {
     HeadlessRunner::Boot(dataDir.string());
-    Record()->_currentLevel = 9999;  // read when the environment scene starts, next frame
+    // Straight into an environment, the way the menu's first-session jump goes, with a level
+    // that has no scene.
+    Record()->_currentMode = 1;
+    Record()->_currentLevel = 9999;
+    engine::SceneManager::LoadScene("1");
     HeadlessRunner::Play(30, FRAME, nullptr);
     const std::vector<std::string> failures = HeadlessRunner::SessionFailures();
     ASSERT_EQ(failures.size(), 1u);

@@ -1,7 +1,6 @@
 #pragma once
 
-// A fresh engine with the game's content registered, and a stand-in for the main menu (a
-// later scene of its own) that marks itself ready as the real one does.
+// A fresh engine with the game's content registered.
 
 #include <string>
 #include <vector>
@@ -30,14 +29,8 @@ protected:
         EngineFixture::TearDown();
     }
 
-    /// Content plus the menu stand-in, into the current engine.
-    static void RegisterContent() {
-        velbrook::content::RegisterAll();
-        engine::SceneManager::Register("MainMenu", [] {
-            engine::GameObject::Create("MainMenuStandIn");
-            velbrook::LoadingScreenState::isReady = true;
-        });
-    }
+    /// The content, into the current engine.
+    static void RegisterContent() { velbrook::content::RegisterAll(); }
 
     /// Starts over with a fresh engine (same data folder, empty log), content registered.
     void FreshEngine() {
@@ -107,11 +100,20 @@ protected:
         return paths;
     }
     /// Warning lines, but for the plate step's own line (the game logs every plate it applies
-    /// as a warning).
+    /// as a warning) and the menu's start-up line.
     static std::vector<std::string> UnexpectedWarnings() {
         std::vector<std::string> out;
         for (const std::string& line : Lines(engine::LogLevel::Warning))
-            if (line.rfind("Customizing plates async + ", 0) != 0) out.push_back(line);
+            if (line.rfind("Customizing plates async + ", 0) != 0 && line != "Startup sync START")
+                out.push_back(line);
+        return out;
+    }
+    /// Error lines, but for the menu's start-up route lines (logged as errors on purpose).
+    static std::vector<std::string> UnexpectedErrors() {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines(engine::LogLevel::Error))
+            if (line != "[Startup] Going to level 1" && line != "[Startup] Going to MainMenu")
+                out.push_back(line);
         return out;
     }
     static std::string Joined(const std::vector<std::string>& lines) {

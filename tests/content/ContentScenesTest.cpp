@@ -51,9 +51,10 @@ TEST_F(ContentScenesTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
         FreshEngine();
         SceneManager::LoadScene(scene);
         Step(240);
-        // The first scene hands over to the menu at once; every other scene stays.
-        EXPECT_TRUE(SceneManager::GetSceneByName(scene).isLoaded() || scene == "Start");
-        EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
+        // The first scene hands over to the menu at once, and a fresh profile's menu goes on
+        // into car level 1; every other scene stays.
+        EXPECT_TRUE(SceneManager::GetSceneByName(scene).isLoaded() || scene == "Start" || scene == "MainMenu");
+        EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
         EXPECT_TRUE(UnexpectedWarnings().empty()) << Joined(UnexpectedWarnings());
     }
 }
@@ -73,16 +74,20 @@ TEST_F(ContentScenesTest, TheFirstSceneGoesToTheMenuBehindTheLoadingScreen) {
     EXPECT_EQ(playing->progressBar.get(), bar->GetComponent<Image>()) << "the screen's bar is the transition's";
     Ref<Image> barImage = bar->GetComponent<Image>();
     float shown = 0.0f;
+    bool menuShown = false;
     ASSERT_TRUE(StepUntil([&] {
         if (barImage) shown = std::max(shown, barImage->fillAmount());
+        menuShown |= SceneManager::GetActiveScene().name() == "MainMenu";
         return !playing;
     })) << "the transition finished and went";
     EXPECT_FLOAT_EQ(shown, 1.0f) << "the bar filled before the screen closed";
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    EXPECT_TRUE(menuShown);
+    // A fresh profile's menu goes straight on into car level 1.
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "1");
     EXPECT_FALSE(SceneManager::GetSceneByName("Start").isLoaded());
     EXPECT_FALSE(SceneManager::GetSceneByName("Loading").isLoaded());
     EXPECT_EQ(GameObject::Find("LoadingScreen"), nullptr);
-    EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
+    EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{"[Startup] Going to level 1"});
 
     // The first scene's analytics starter outlives it, with the service started.
     ASSERT_NE(velbrook::AnalyticsServiceStarter::Instance(), nullptr);

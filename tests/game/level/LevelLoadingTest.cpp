@@ -172,7 +172,20 @@ TEST_F(LevelLoadingTest, HudAlreadyLoadedIsNotLoadedAgain) {
     EXPECT_TRUE(LoadingScreenState::isReady);
 }
 
-TEST_F(LevelLoadingTest, MissingLevelSceneOrVehicleTemplateLeavesTheScreenUp) {
+TEST_F(LevelLoadingTest, MissingLevelSceneGoesBackToTheMenu) {
+    SceneManager::Register("MainMenu", [] { GameObject::Create("Menu"); });
+    record->_currentMode = 1;
+    record->_currentLevel = 77;
+    LoadEnvironment({});
+    RunLoad();
+    EXPECT_EQ(Lines(LogLevel::Error),
+              std::vector<std::string>{"Level scene is not in build settings or cannot be loaded: Level_1_77"});
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu") << "the player is not left behind the loading screen";
+    EXPECT_FALSE(SceneManager::GetSceneByName("1").isLoaded());
+}
+
+TEST_F(LevelLoadingTest, MissingLevelSceneWithoutAMenuOrMissingVehicleTemplateLeavesTheScreenUp) {
     record->_currentMode = 1;
     record->_currentLevel = 77;
     LoadEnvironment({});

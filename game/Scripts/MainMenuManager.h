@@ -1,0 +1,297 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/Scripts/GameEvent.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
+#include "platform/render/Color.h"
+#include "platform/services/GameServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PageScroller.h"
+#include "platform/ui/PageView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+class AutoRotate;
+class OrbitCameraRig;
+class SceneTransition;
+class VehicleController;
+class VehicleSwitcher;
+}  // namespace engine
+
+namespace velbrook {
+
+class GameMode;
+class PlayerDataManager;
+class SFXPlayer;
+
+/// The one controller of the menu scene "MainMenu", made anew at every visit: the start-up
+/// (sign-in, the start-up cloud sync behind the loading screen, the first-session jump into car
+/// level 1), the screens and the main screen's buttons, mode selection and the level lists, the
+/// level launch and the settings appliers with the music fades.
+///
+/// Implementation by area: MainMenuManager.cpp (start-up, screens, main screen),
+/// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
+/// appliers, music fades), _Stubs.cpp (garage, cloud panel and privacy button, until built).
+class MainMenuManager : public engine::Behaviour {
+public:
+    MainMenuManager();
+
+    // ---- screens and showroom (scene data) ----
+
+    engine::Ref<engine::GameObject> _mainMenuScreen;
+    engine::Ref<engine::GameObject> _garageScreen;
+    engine::Ref<engine::GameObject> _modeSelectionScreen;
+    engine::Ref<engine::GameObject> _korvanChallengeScreen;
+    engine::Ref<engine::GameObject> _freeDriveScreen;
+    engine::Ref<engine::GameObject> _survivalScreen;
+    engine::Ref<engine::GameObject> _levelSelectionScreen;  ///< the car list
+    engine::Ref<engine::GameObject> _trailerLevelSelectionScreen;
+    engine::Ref<engine::GameObject> _truckLevelSelectionScreen;
+    engine::Ref<engine::GameObject> _busLevelSelectionScreen;
+    engine::Ref<engine::GameObject> _gameSettingsScreen;
+    engine::Ref<engine::GameObject> _creditsScreen;
+    engine::Ref<engine::GameObject> _debugMenuScreen;
+    engine::Ref<engine::GameObject> _bestTimeCheckScreen;
+    engine::Ref<engine::SceneTransition> _sceneTransition;
+    engine::Ref<engine::VehicleSwitcher> _vChanger;
+    engine::Ref<engine::OrbitCameraRig> _vCamera;
+    engine::Ref<engine::AutoRotate> _carTurntable;
+    engine::Ref<engine::GameObject> _moneyCountObject;
+    engine::Ref<SFXPlayer> _sfxPlayer;
+    engine::Ref<engine::GameObject> _MenuPanel;
+    engine::Ref<engine::GameObject> _garageExclamation;
+    engine::Ref<engine::GameObject> _reviewQuestionPopup;
+    engine::Ref<engine::GameObject> _korvanRestartQuestion;
+    /// Set by every settings applier and garage choice; never cleared.
+    bool _settingsAreDirty = false;
+    PlayerDataManager* _pdM = nullptr;  ///< the process-wide record, which outlives the menu
+
+    // ---- mode selection and level lists (scene data) ----
+
+    engine::Ref<GameMode> _carGameMode;
+    engine::Ref<GameMode> _trailerGameMode;
+    engine::Ref<GameMode> _truckGameMode;
+    engine::Ref<GameMode> _busGameMode;
+    engine::Ref<GameMode> _survivalGameMode;
+    engine::Ref<GameMode> _korvanGameMode;
+    engine::Ref<engine::Image> _carModeIcon;
+    std::vector<engine::SpritePtr> _carSprites;  ///< one per vehicle id
+    int _totalCarLevels = 0;
+    int _totalTrailerLevels = 0;
+    int _totalTruckLevels = 0;
+    int _totalBusLevels = 0;
+    int _totalSurvivalLevels = 0;
+    int _totalKorvanLevels = 0;
+    engine::Ref<engine::Text> _totalLevelsCompletedLabel;
+    engine::Ref<engine::Text> _carLevelsCompleted;
+    engine::Ref<engine::Text> _trailerLevelsCompleted;
+    engine::Ref<engine::Text> _truckLevelsCompleted;
+    engine::Ref<engine::Text> _busLevelsCompleted;
+    engine::Ref<engine::Text> _survivalLevelsCompleted;
+    engine::Ref<engine::Text> _korvanLevelsCompleted;
+    engine::Ref<engine::Image> _totalLevelsCompletionBar;
+    engine::Ref<engine::Image> _carLevelsCompletionBar;
+    engine::Ref<engine::Image> _trailerLevelsCompletionBar;
+    engine::Ref<engine::Image> _truckLevelsCompletionBar;
+    engine::Ref<engine::Image> _busLevelsCompletionBar;
+    engine::Ref<engine::Image> _survivalLevelsCompletionBar;
+    engine::Ref<engine::Image> _korvanLevelsCompletionBar;
+    engine::Ref<engine::PageScroller> _gameModesScroller;
+    engine::Ref<engine::Text> _korvanDescriptionLabel;
+    engine::Ref<engine::Text> _korvanDescriptionLabel2;
+    engine::Ref<engine::Text> _korvanProgressBarLabel;
+    engine::Ref<engine::Slider> _korvanProgressSlider;
+    engine::Ref<engine::GameObject> _korvanReward1;
+    engine::Ref<engine::GameObject> _korvanReward2;
+    engine::Ref<engine::GameObject> _korvanReward3;
+    engine::Ref<engine::GameObject> _korvanPlayButton;
+    engine::Ref<engine::GameObject> _korvanRestartButton;
+    engine::Ref<GameMode> _freeDriveEnviro1;
+    engine::Ref<GameMode> _freeDriveEnviro2;
+    engine::Ref<GameMode> _freeDriveEnviro3;
+    engine::Ref<GameMode> _freeDriveEnviro4;
+    engine::Ref<engine::Text> _freeDriveEnviro1Requirement;
+    engine::Ref<engine::Text> _freeDriveEnviro2Requirement;
+    engine::Ref<engine::Text> _freeDriveEnviro3Requirement;
+    engine::Ref<engine::Text> _freeDriveEnviro4Requirement;
+    /// Button i shows level i + 1; its object's name is that number.
+    std::vector<engine::Ref<engine::Button>> _levelButtons;
+    std::vector<engine::Ref<engine::Button>> _trailerLevelButtons;
+    std::vector<engine::Ref<engine::Button>> _truckLevelButtons;
+    std::vector<engine::Ref<engine::Button>> _busLevelButtons;
+    std::vector<engine::Ref<engine::Button>> _survivalLevelButtons;
+    engine::Ref<engine::PageScroller> _carPageScroller;
+    engine::Ref<engine::PageScroller> _trailerPageScroller;
+    engine::Ref<engine::PageScroller> _truckPageScroller;
+    engine::Ref<engine::PageScroller> _busPageScroller;
+    std::vector<engine::Ref<engine::PageView>> _carPageView;
+    std::vector<engine::Ref<engine::PageView>> _trailerPageView;
+    std::vector<engine::Ref<engine::PageView>> _truckPageView;
+    std::vector<engine::Ref<engine::PageView>> _busPageView;
+
+    // ---- settings (scene data, but for the menu copies) ----
+
+    engine::Ref<engine::AudioSource> _musicPlayer;
+    std::vector<std::string> _qualityOptions;
+    engine::Ref<engine::Text> _languageValueLabel;
+    engine::Ref<engine::Text> _qualityValueLabel;
+    engine::Ref<engine::Text> _fpsValueLabel;
+    engine::Ref<engine::Text> _sfxValueLabel;
+    engine::Ref<engine::Text> _musicValueLabel;
+    engine::Ref<engine::Text> _cameraValueLabel;
+    engine::Ref<engine::Text> _autoHoldLabel;
+    int _languageValue = 0;
+    int _qualityValue = 0;
+    int _fpsValue = 0;
+    int _sfxValue = 0;
+    int _musicValue = 0;
+    int _cameraValue = 0;
+    int _autoHoldValue = 0;
+
+    // ---- debug screens, garage (their areas own them) ----
+
+    int _creditsPressCount = 0;
+    bool _vehicleStatsVisible = false;
+    engine::Ref<engine::Text> _moneyCount;  ///< the balance in the coin counter
+
+    // ---- engine messages ----
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    /// The garage's per-frame step (the showroom vehicle for the stats panel).
+    void Update() override;
+    void OnDisable() override;
+
+    // ---- start-up and screens ----
+
+    /// The start-up routine: waits, frame by frame and with no time-out, for the start-up sync.
+    engine::Routine ResolveAdroidStartupFlow();
+    void StartNormalMenuFlow();
+    /// The first-session jump into car level 1 (a delayed invocation by this name).
+    void LoadLevelOne();
+    /// Answer of the automatic sign-in: nothing to do.
+    void ProcessAuthentication(bool status);
+    /// Answer of the manual sign-in: one warning with the result.
+    void ProcessAuthentication(engine::SignInStatus status);
+    void RefreshAllFromPlayerData();
+    void ScreenChange_DisableAllScreens();
+    void ScreenChange_to_MainMenu(bool _playSound, bool saveAfterSettingsAreDirty);
+    void BackToMainMenu();
+    void ToggleMenuPanel();
+    void QuitGame();
+    void MoreGames();
+    void OtherGame();
+    void ShowAchievements();
+    void ReviewQuestionShow();
+    void ReviewQuestionHide();
+    void ReviewStart();
+    void KorvanRestartShowQuestion();
+    void KorvanRestartQuestion_Yes();
+    void KorvanRestartQuestion_No();
+
+    // ---- mode selection and level lists ----
+
+    void ScreenChange_to_ModeSelection();
+    void ScreenChange_to_LevelSelection();
+    void ScreenChange_to_LevelSelectionTrailer();
+    void ScreenChange_to_LevelSelectionTruck();
+    void ScreenChange_to_LevelSelectionBus();
+    void ScreenChange_to_Survival();
+    void ScreenChange_to_FreeDrive();
+    void ScreenChange_to_KorvanChallenge();
+    void PlayPageChangeSound();
+    void UpdateLevelButtons();
+    void UpdateTrailerLevelButtons();
+    void UpdateTruckLevelButtons();
+    void UpdateBusLevelButtons();
+    void UpdateSurvivalLevelButtons();
+
+    // ---- level launch ----
+
+    void LoadSceneFreeDrive();
+    void LoadSceneSurvival();
+    void LoadScene();
+    void LoadSceneTrailer();
+    void LoadSceneTruck();
+    void LoadSceneBus();
+    void LoadSceneKorvanMode();
+    void KorvanRestartChallenge();
+
+    // ---- settings appliers and music ----
+
+    void LoadGameSettings();
+    void ChangeLanguage(int _languageID, bool reinitializeSettingsScreen);
+    void ChangeQuality(int _qualityID);
+    void ChangeFPS(int _fpsID);
+    void ChangeSFX(int _sfxID);
+    void ChangeMusic(int _musicID);
+    void ChangeCamera(int _cameraID);
+    void ChangeAutoHold(int _autoHoldId);
+    void EnableMusic(float _volume);
+    void DisableMusic();
+    void UpdateMusicVolume(float f);
+
+    // ---- garage, cloud panel, privacy button (placeholders until their areas are built) ----
+
+    void CustomizationChangeColor_0(int _id);
+    void CustomizationChangeWheels(int _id);
+    void CustomizationChangePlates(int _id);
+    void CustomizationChangeSensors(int _id);
+    void ScreenChange_to_Garage();
+    void UpdateMoneyCount(int _newCoins);
+    void RefreshCloudUI();
+    void OnSyncButtonPressed();
+    void OnSaveToCloudButtonPressed();
+    void OnLoadFromCloudButtonPressed();
+    void OnLoadFromCloud_Yes();
+    void OnLoadFromCloud_No();
+    void UpdatePrivacyButton();
+
+    /// The showroom vehicle's controller as last taken, or none.
+    engine::Ref<engine::VehicleController> _currentVehicleController;
+
+    // ---- start-up sync ----
+
+    using SyncComplete = std::function<void()>;
+    using SyncError = std::function<void(const std::string&)>;
+    /// Starts the once-per-launch start-up cloud sync; false when there is no cloud manager to
+    /// ask, so the start-up goes on at once.
+    static bool TryStartupSync(SyncComplete onComplete, SyncError onError);
+    /// Test seam: when set, TryStartupSync hands its callbacks here and returns its answer.
+    static inline std::function<bool(SyncComplete, SyncError)> startupSyncOverride;
+
+private:
+    /// The cloud manager's start-up sync, once that manager is in the game.
+    static bool StartupSyncWithCloudManager(SyncComplete onComplete, SyncError onError);
+    /// The level lists' rule: finished, next and locked buttons from the counter f.
+    void UpdateButtons(const std::vector<engine::Ref<engine::Button>>& buttons, int f);
+    /// Scrolls a paged list to the page of the next level.
+    void ShowPageOfNextLevel(const std::vector<engine::Ref<engine::Button>>& buttons, int f,
+                             const std::vector<int>& thresholds, engine::PageScroller* scroller,
+                             const std::vector<engine::Ref<engine::PageView>>& views);
+    /// Common launch steps 1 to 3; false (nothing done) while a transition is already playing.
+    bool BeginLaunch();
+    /// The pressed button's level number, or 0 (logged) when it is outside 1 to `count`.
+    int LaunchLevelNumber(int count, const char* list);
+    /// Launch step 6: the transition to environment `enviro`.
+    void PlayTransitionTo(int enviro);
+    void LaunchListLevel(int mode, int count, bool& lastLevelFlag, const char* list);
+    void PlayClick();
+    /// Shows the showroom's vehicle `id`, dropping the held controller.
+    void ShowShowroomVehicle(int id);
+
+    bool _startupSyncFinished = false;
+    bool _startupSyncSucceeded = false;  ///< kept; nothing reads it
+    std::uint64_t _reloadListener = 0;
+};
+
+}  // namespace velbrook

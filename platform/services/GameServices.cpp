@@ -1,0 +1,97 @@
+#include "platform/services/GameServices.h"
+
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/LocalGameServices.h"
+
+namespace engine {
+
+namespace {
+
+/// Holds the engine's implementation and answers it each frame.
+class GameServicesHost final : public EngineService {
+public:
+    GameServicesHost() {
+        // The hooks die with the engine, before its services, so `this` outlives the hook.
+        Engine::Get().AddHook(FramePhase::AfterRoutines, [this] {
+            if (impl) impl->AnswerDue();
+        });
+    }
+    std::unique_ptr<GameServices> impl;
+};
+
+GameServicesHost& Host() { return Engine::Get().GetService<GameServicesHost>(); }
+
+}  // namespace
+
+std::string_view SignInStatusName(SignInStatus status) {
+    switch (status) {
+        case SignInStatus::Success:
+            return "Success";
+        case SignInStatus::InternalError:
+            return "InternalError";
+        case SignInStatus::Canceled:
+            return "Canceled";
+    }
+    return "InternalError";
+}
+
+GameServices& GameServices::Get() {
+    GameServicesHost& host = Host();
+    if (!host.impl) host.impl = std::make_unique<LocalGameServices>();
+    return *host.impl;
+}
+
+void GameServices::Install(std::unique_ptr<GameServices> impl) { Host().impl = std::move(impl); }
+
+void GameServices::Activate() {
+    ++activations_;
+    activated_ = true;
+}
+
+void GameServices::Authenticate(std::function<void(bool)> onDone) {
+    ++automaticSignIns_;
+    Queue([this, onDone = std::move(onDone)] {
+        const bool ok = AutomaticSignInAnswer();
+        if (ok) signedIn_ = true;
+        Log::Info(std::string("[GameServices] automatic sign-in: ") + (ok ? "signed in" : "not signed in"));
+        if (onDone) onDone(ok);
+    });
+}
+
+void GameServices::ManuallyAuthenticate(std::function<void(SignInStatus)> onDone) {
+    ++manualSignIns_;
+    Queue([this, onDone = std::move(onDone)] {
+        const SignInStatus status = ManualSignInAnswer();
+        if (status == SignInStatus::Success) signedIn_ = true;
+        Log::Info("[GameServices] manual sign-in: " + std::string(SignInStatusName(status)));
+        if (onDone) onDone(status);
+    });
+}
+
+void GameServices::ShowAchievementsUI() {
+    ++achievementsShown_;
+    Log::Info("[GameServices] achievements screen shown");
+}
+
+void GameServices::Queue(std::function<void()> answer) {
+    const int delay = AnswerDelayFrames();
+    pending_.push_back({delay < 0 ? -1 : Time::frameCount() + (delay < 1 ? 1 : delay), std::move(answer)});
+}
+
+void GameServices::AnswerDue() {
+    if (pending_.empty()) return;
+    const std::int64_t frame = Time::frameCount();
+    std::vector<Pending> due;
+    std::erase_if(pending_, [&](Pending& p) {
+        if (p.dueFrame < 0 || p.dueFrame > frame) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (Pending& p : due)
+        if (p.answer) p.answer();
+}
+
+}  // namespace engine

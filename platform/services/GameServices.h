@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+/// Answer of a manual sign-in to the platform's game services.
+enum class SignInStatus { Success, InternalError, Canceled };
+
+std::string_view SignInStatusName(SignInStatus status);
+
+/// Stand-in for the platform's game services: activation as the platform's social service,
+/// automatic and manual sign-in of the local player, the signed-in state and the achievements
+/// screen. Answers come on the main thread on a later frame (one frame later unless an
+/// implementation says otherwise), like the analytics SDK's.
+///
+/// Get() gives the implementation of the running engine: LocalGameServices unless something
+/// was put in its place with Use<T>() (tests use ScriptedGameServices).
+class GameServices {
+public:
+    virtual ~GameServices() = default;
+
+    static GameServices& Get();
+    /// Puts a new T in place of the engine's implementation and returns it. Answers still
+    /// pending with the old one are dropped.
+    template <class T, class... Args>
+    static T& Use(Args&&... args) {
+        auto impl = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *impl;
+        Install(std::move(impl));
+        return ref;
+    }
+
+    /// Makes these services the platform's social service.
+    void Activate();
+    bool activated() const { return activated_; }
+    int activations() const { return activations_; }
+
+    /// Signs the local player in without asking them; onDone gets true when signed in.
+    void Authenticate(std::function<void(bool)> onDone);
+    /// Asks the player to sign in; onDone gets the status.
+    void ManuallyAuthenticate(std::function<void(SignInStatus)> onDone);
+    /// The local player is signed in.
+    bool IsAuthenticated() const { return signedIn_; }
+
+    /// Opens the platform's achievements screen (recorded).
+    void ShowAchievementsUI();
+    int achievementsScreensShown() const { return achievementsShown_; }
+
+    int automaticSignIns() const { return automaticSignIns_; }
+    int manualSignIns() const { return manualSignIns_; }
+    bool answerPending() const { return !pending_.empty(); }
+
+    /// Runs the answers that are due; the engine calls it once per frame.
+    void AnswerDue();
+
+protected:
+    /// What an automatic sign-in answers.
+    virtual bool AutomaticSignInAnswer() = 0;
+    /// What a manual sign-in answers.
+    virtual SignInStatus ManualSignInAnswer() = 0;
+    /// Frames until an answer, at least 1; a negative value holds answers for good.
+    virtual int AnswerDelayFrames() const { return 1; }
+
+    void SetSignedIn(bool signedIn) { signedIn_ = signedIn; }
+
+private:
+    static void Install(std::unique_ptr<GameServices> impl);
+    void Queue(std::function<void()> answer);
+
+    struct Pending {
+        std::int64_t dueFrame;  ///< < 0: never
+        std::function<void()> answer;
+    };
+
+    bool activated_ = false;
+    int activations_ = 0;
+    bool signedIn_ = false;
+    int achievementsShown_ = 0;
+    int automaticSignIns_ = 0;
+    int manualSignIns_ = 0;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace engine
