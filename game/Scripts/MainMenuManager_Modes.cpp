@@ -1,4 +1,5 @@
 // Mode selection, the free-drive and challenge screens and the level lists.
+#include "game/AchievementIds.h"
 #include "game/Scripts/LevelButton.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/MainMenuShared.h"
@@ -97,7 +98,7 @@ void MainMenuManager::ScreenChange_to_ModeSelection() {
     SetText(_totalLevelsCompletedLabel, Progress(progress, total));
     SetFill(_totalLevelsCompletionBar, Fraction(progress, total));
     if (_totalLevelsCompletionBar && _totalLevelsCompletionBar->fillAmount() == 1.0f)
-        record.UnlockAchievement("achievement_full_progress");
+        record.UnlockAchievement(AchievementIds::achievement_full_progress);
 
     if (record.ShowReviewQuestion()) ReviewQuestionShow();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/AchievementIds.h"
 #include "game/Scripts/LevelManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/SFXPlayer.h"
@@ -432,12 +433,16 @@ void UIManager::LevelSummaryFinalPass() {
     }
 
     // The last-level flags stay set until the menu shows the car list, so every summary asks.
-    if (record._playingLastCarLevel) record.UnlockAchievement("achievement_car_champion");
-    if (record._playingLastTrailerLevel) record.UnlockAchievement("achievement_trailer_champion");
-    if (record._playingLastTruckLevel) record.UnlockAchievement("achievement_truck_champion");
-    if (record._playingLastBusLevel) record.UnlockAchievement("achievement_bus_champion");
+    if (record._playingLastCarLevel)
+        record.UnlockAchievement(AchievementIds::achievement_car_champion);
+    if (record._playingLastTrailerLevel)
+        record.UnlockAchievement(AchievementIds::achievement_trailer_champion);
+    if (record._playingLastTruckLevel)
+        record.UnlockAchievement(AchievementIds::achievement_truck_champion);
+    if (record._playingLastBusLevel)
+        record.UnlockAchievement(AchievementIds::achievement_bus_champion);
     if (record._currentLevel == PARKED_IN_REVERSE_LEVEL)
-        record.UnlockAchievement("achievement_parked_in_reverse");
+        record.UnlockAchievement(AchievementIds::achievement_parked_in_reverse);
 
     UpdateCarefulDriverStreak();
 
@@ -507,13 +512,13 @@ void UIManager::UpdateCarefulDriverStreak() {
     record._carefulDriverCount = SaturateToInt(std::int64_t{record._carefulDriverCount} + 1);
     switch (record._carefulDriverCount) {
         case 5:
-            record.UnlockAchievement("achievement_careful_driver");
+            record.UnlockAchievement(AchievementIds::achievement_careful_driver);
             break;
         case 15:
-            record.UnlockAchievement("achievement_smooth_operator");
+            record.UnlockAchievement(AchievementIds::achievement_smooth_operator);
             break;
         case 30:
-            record.UnlockAchievement("achievement_flawless_maneuverer");
+            record.UnlockAchievement(AchievementIds::achievement_flawless_maneuverer);
             break;
         default:
             break;
