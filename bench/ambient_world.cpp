@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchProfile.h"
 #include "content/Content.h"
 #include "content/levels/AmbientObjects.h"
 #include "content/scenes/HudScene.h"
@@ -23,30 +24,13 @@
 namespace {
 
 using namespace engine;
+using bench_support::BenchProfile;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerRun = 300;
 
-std::string DataDir() {
-    static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velbrook_bench_XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made ? made : std::filesystem::temp_directory_path().c_str());
-    }();
-    return dir;
-}
-
-void FreshEngine() {
-    Engine::Reset();
-    Log::SetConsoleEnabled(false);
-    std::filesystem::remove_all(DataDir());
-    std::filesystem::create_directories(DataDir());
-    Application::SetPersistentDataPath(DataDir());
-    velbrook::content::RegisterAll();
-}
-
 bool StartDrivingInTheYard() {
-    FreshEngine();
+    BenchProfile::FreshEngine();
     auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
     if (!record) return false;
     record->_currentMode = 5;
@@ -81,12 +65,11 @@ void BM_YardFrameWithAmbientObjects(benchmark::State& state) {
         Engine::Get().Step(kFrame);
     }
     Engine::Reset();
-    std::filesystem::remove_all(DataDir());
 }
 BENCHMARK(BM_YardFrameWithAmbientObjects)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_DecorationRebuild1000(benchmark::State& state) {
-    FreshEngine();
+    BenchProfile::FreshEngine();
     GameObject* go = GameObject::Create("Decoration");
     auto* container = go->AddComponent<SplineContainer>();
     container->AddSpline({{0, 0, 0}, {500, 0, 0}, {500, 0, 500}});
@@ -107,7 +90,6 @@ void BM_DecorationRebuild1000(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1000);
     Engine::Reset();
-    std::filesystem::remove_all(DataDir());
 }
 BENCHMARK(BM_DecorationRebuild1000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchProfile.h"
 #include "content/Content.h"
 #include "content/scenes/HudScene.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -20,28 +21,15 @@
 namespace {
 
 using namespace engine;
+using bench_support::BenchProfile;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kFrameBudget = 1.0 / 60.0;
 // The level is rebuilt (untimed) before the car reaches the bay, so every timed frame drives.
 constexpr int kFramesPerRun = 300;
 
-std::string DataDir() {
-    static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velbrook_bench_XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made ? made : std::filesystem::temp_directory_path().c_str());
-    }();
-    return dir;
-}
-
 bool StartDriving() {
-    Engine::Reset();
-    Log::SetConsoleEnabled(false);
-    std::filesystem::remove_all(DataDir());
-    std::filesystem::create_directories(DataDir());
-    Application::SetPersistentDataPath(DataDir());
-    velbrook::content::RegisterAll();
+    BenchProfile::FreshEngine();
     // Into car level 1 the way the menu's first-session jump goes: no menu, no loading screen.
     if (auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance()) {
         record->_currentLevel = 1;
@@ -83,8 +71,6 @@ void BM_CarLevelFrame(benchmark::State& state) {
         state.counters["budget_pct"] = 100.0 * std::chrono::duration<double>(stepping).count() /
                                        static_cast<double>(state.iterations()) / kFrameBudget;
     Engine::Reset();
-    std::filesystem::remove_all(DataDir());
-    std::filesystem::remove(DataDir() + ".dat");  // the save's copy beside the folder
 }
 BENCHMARK(BM_CarLevelFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchProfile.h"
 #include "content/Content.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -18,25 +19,13 @@
 namespace {
 
 using namespace engine;
+using bench_support::BenchProfile;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string DataDir() {
-    static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velbrook_bench_XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made ? made : std::filesystem::temp_directory_path().c_str());
-    }();
-    return dir;
-}
-
 void FreshEngine() {
     SceneTransition::ClearHooks();
-    Engine::Reset();
-    Log::SetConsoleEnabled(false);
-    Log::ClearCapture();
-    Application::SetPersistentDataPath(DataDir());
-    velbrook::content::RegisterAll();
+    BenchProfile::FreshEngine(/*emptyFolder=*/false);
     // A later session: the menu opens its main screen instead of jumping into a level.
     if (auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance())
         record->thisIsFirstSession = false;
@@ -48,7 +37,6 @@ bool MainScreenShown() {
 }
 
 void BM_MainMenuStartup(benchmark::State& state) {
-    std::filesystem::create_directories(DataDir());
     for (auto _ : state) {
         state.PauseTiming();
         FreshEngine();
@@ -62,8 +50,6 @@ void BM_MainMenuStartup(benchmark::State& state) {
     }
     SceneTransition::ClearHooks();
     Engine::Reset();
-    std::filesystem::remove_all(DataDir());
-    std::filesystem::remove(DataDir() + ".dat");
 }
 BENCHMARK(BM_MainMenuStartup)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);
 

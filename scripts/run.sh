@@ -5,8 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)" --target velbrook
-# A fresh profile each run, unless a data folder is given.
+# A fresh profile each run, unless a data folder is given. It sits inside a folder of its own,
+# which also takes the save's legacy copy written beside the profile.
 case " $* " in
   *" --data-dir"*) exec build/release/app/velbrook "$@" ;;
-  *) exec build/release/app/velbrook --data-dir "$(mktemp -d)" "$@" ;;
+  *) exec build/release/app/velbrook --data-dir "$(mktemp -d)/profile" "$@" ;;
 esac
