@@ -1,5 +1,8 @@
 // The settings appliers that the start-up runs, the menu's music fades and the settings screen
 // with its steppers.
+#include <algorithm>
+#include <climits>
+
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/MainMenuShared.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -28,12 +31,15 @@ void SetLocalizedChoice(const engine::Ref<engine::Text>& label, int value, const
         menu_detail::SetText(label, menu_detail::Localized(keys[static_cast<size_t>(value)]));
 }
 
+/// current + step without overflow: a damaged save may hold any cell value.
+long long Stepped(int current, int step) { return static_cast<long long>(current) + step; }
+
 /// A level 0 to 5: -1 wraps to the top, above the top to off.
 int StepSoundLevel(int current, int step) {
-    const int v = current + step;
+    const long long v = Stepped(current, step);
     if (v < 0) return SOUND_LEVELS;
     if (v > SOUND_LEVELS) return 0;
-    return v;
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -177,11 +183,11 @@ void MainMenuManager::UpdateSettingsScreen() {
 
 void MainMenuManager::SettingsChangeLanguage(int _value) {
     const int last = _pdM ? static_cast<int>(_pdM->_localizationLanguages.size()) - 1 : 0;
-    int v = _languageValue + _value;
+    long long v = Stepped(_languageValue, _value);
     // Any value past either end wraps, so a damaged cell comes back into the table.
     if (v < 0) v = last;
     if (v > last) v = 0;
-    _languageValue = v;
+    _languageValue = static_cast<int>(v);
     ChangeLanguage(_languageValue, true);
     UpdateSettingsScreen();
     PlayClick();
@@ -189,10 +195,10 @@ void MainMenuManager::SettingsChangeLanguage(int _value) {
 
 void MainMenuManager::SettingsChangeQuality(int _value) {
     const int count = static_cast<int>(_qualityOptions.size());
-    int v = _qualityValue + _value;
+    long long v = Stepped(_qualityValue, _value);
     if (v < 0) v = count - 1;
     if (v == count) v = 0;
-    _qualityValue = v;
+    _qualityValue = static_cast<int>(std::min<long long>(v, INT_MAX));
     ChangeQuality(_qualityValue);
     UpdateSettingsScreen();
     PlayClick();
@@ -234,10 +240,10 @@ void MainMenuManager::SettingsChangeCamera(int _value) {
 }
 
 void MainMenuManager::SettingsChangeAutoHold(int _value) {
-    int v = _autoHoldValue + _value;
+    long long v = Stepped(_autoHoldValue, _value);
     if (v < 0) v = 1;
     if (v > 1) v = 0;
-    _autoHoldValue = v;
+    _autoHoldValue = static_cast<int>(v);
     ChangeAutoHold(_autoHoldValue);
     UpdateSettingsScreen();
     PlayClick();

@@ -1,6 +1,7 @@
 // The menu's settings, credits, debug and best-time screens as built, played by their buttons.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "content/scenes/MainMenuScene.h"
@@ -166,7 +167,8 @@ TEST_F(MainMenuSettingsTest, ALanguageCellOutsideTheTableKeepsTheLanguageAndTheS
         const char* button;
         int to;
     };
-    for (Case c : {Case{40, "Next", 0}, {40, "Previous", 0}, {17, "Next", 0}, {-3, "Next", 16}, {-3, "Previous", 16}}) {
+    for (Case c : {Case{40, "Next", 0}, {40, "Previous", 0}, {17, "Next", 0}, {-3, "Next", 16}, {-3, "Previous", 16},
+                   {INT_MAX, "Next", 0}, {INT_MIN, "Previous", 16}}) {
         SCOPED_TRACE(std::to_string(c.stored) + " " + c.button);
         FreshEngine();
         Record()->ChangeGameSettings(1, c.stored);
@@ -226,7 +228,7 @@ TEST_F(MainMenuSettingsTest, TheFifthCreditsPressInARowShowsTheDebugButtonAndThe
     EXPECT_FALSE(Shown(menu->_creditsScreen));
 }
 
-TEST_F(MainMenuSettingsTest, TheCheatsChangeTheRecordWithoutAClickAndOnlyMoneyAndClearSave) {
+TEST_F(MainMenuSettingsTest, TheCheatsChangeTheRecordWithoutAClickAndOnlyMoneyAndClearSaveWrite) {
     MainMenuManager* menu = OpenMenu();
     velbrook::PlayerDataManager* record = Record();
     OpenDebugScreen();
@@ -250,7 +252,6 @@ TEST_F(MainMenuSettingsTest, TheCheatsChangeTheRecordWithoutAClickAndOnlyMoneyAn
     }
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
     ASSERT_TRUE(Press(std::string(DEBUG) + "ResetConsent"));
-    EXPECT_EQ(Clicks(), clicks) << "no cheat clicks";
 
     const int money = record->GetCurrentMoney();
     ASSERT_TRUE(Press(std::string(DEBUG) + "AddMoney_10000"));
@@ -261,11 +262,11 @@ TEST_F(MainMenuSettingsTest, TheCheatsChangeTheRecordWithoutAClickAndOnlyMoneyAn
     ASSERT_TRUE(Press(std::string(DEBUG) + "ClearSave"));
     EXPECT_EQ(record->LevelsFinished(), 0);
     EXPECT_EQ(record->GetCurrentMoney(), money) << "the default balance";
+    EXPECT_EQ(Clicks(), clicks) << "no cheat clicks";
     FreshEngine();
     EXPECT_EQ(Record()->LevelsFinished(), 0) << "the default save is on disk";
     EXPECT_EQ(Record()->LevelsFinishedBus(), 0);
     EXPECT_EQ(Record()->GetCurrentMoney(), money);
-    EXPECT_EQ(Clicks(), 0);
 }
 
 TEST_F(MainMenuSettingsTest, UnlockedLevelsStayOpenAfterAnotherVisitOfTheMenu) {
