@@ -109,16 +109,13 @@ void MainMenuScene::BuildOtherScreens(MainMenuManager& menu, engine::GameObject*
         const char* name;
         engine::Ref<engine::GameObject>& field;
     };
-    for (const Screen& s : {Screen{"GarageScreen", menu._garageScreen},
-                            Screen{"GameSettingsScreen", menu._gameSettingsScreen},
-                            Screen{"CreditsScreen", menu._creditsScreen},
-                            Screen{"DebugMenuScreen", menu._debugMenuScreen},
-                            Screen{"BestTimeCheckScreen", menu._bestTimeCheckScreen}}) {
+    for (const Screen& s : {Screen{"GarageScreen", menu._garageScreen}}) {
         engine::GameObject* screen = W::Panel(s.name, canvas, false);
         s.field = screen;
         M::OnClick(M::MakeButton("BackButton", screen, "MainMenu_Back", {-820, 460, 0}), &menu,
                    &MainMenuManager::BackToMainMenu);
     }
+    BuildSettingsScreens(menu, canvas);
 }
 
 MainMenuScene::Audio MainMenuScene::BuildAudio() {

@@ -28,7 +28,7 @@ namespace velbrook::content {
 ///
 /// Built by area: MainMenuScene.cpp (the scene, main screen, popups, audio),
 /// _Showroom.cpp (vehicles, turntable, camera), _Lists.cpp (mode tiles, level lists, free drive,
-/// challenge).
+/// challenge), _Settings.cpp (settings, credits, debug and best-time screens).
 class MainMenuScene {
 public:
     MainMenuScene() = delete;
@@ -58,6 +58,8 @@ private:
     static void BuildMainScreen(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildPopups(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildOtherScreens(MainMenuManager& menu, engine::GameObject* canvas);
+    /// Settings, credits, debug and best-time screens, and the main screen's ways to them.
+    static void BuildSettingsScreens(MainMenuManager& menu, engine::GameObject* canvas);
     struct Audio {
         SFXPlayer* sfx;
         engine::AudioSource* music;

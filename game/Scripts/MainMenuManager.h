@@ -39,7 +39,8 @@ class SFXPlayer;
 ///
 /// Implementation by area: MainMenuManager.cpp (start-up, screens, main screen),
 /// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
-/// appliers, music fades), _Stubs.cpp (garage, cloud panel and privacy button, until built).
+/// appliers, music fades, settings screen), _Debug.cpp (debug menu, best times, credits),
+/// _Stubs.cpp (garage, cloud panel and privacy button, until built).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();
@@ -158,6 +159,8 @@ public:
 
     // ---- debug screens, garage (their areas own them) ----
 
+    engine::Ref<engine::Text> _bestTimeLabel;  ///< rich text with colour tags
+    engine::Ref<engine::GameObject> _creditsHiddenObject;  ///< may be unset
     int _creditsPressCount = 0;
     bool _vehicleStatsVisible = false;
     engine::Ref<engine::Text> _moneyCount;  ///< the balance in the coin counter
@@ -239,6 +242,41 @@ public:
     void EnableMusic(float _volume);
     void DisableMusic();
     void UpdateMusicVolume(float f);
+
+    // ---- settings screen ----
+
+    void ScreenChange_to_GameSettings();
+    void UpdateSettingsScreen();
+    /// Steppers: `_value` is +1 for the next value and -1 for the previous one.
+    void SettingsChangeLanguage(int _value);
+    void SettingsChangeQuality(int _value);
+    void SettingsChangeFPS(int _value);
+    void SettingsChangeSFX(int _value);
+    void SettingsChangeMusic(int _value);
+    void SettingsChangeCamera(int _value);
+    void SettingsChangeAutoHold(int _value);
+
+    // ---- debug menu, best times, credits ----
+
+    void Cheat_SetKorvanLevels(int _value);
+    void Cheat_Add_Money(int _value);
+    void Cheat_SetLevelsFinished(int _value);
+    void Cheat_SetTraielrLevelsFinished(int _value);
+    void Cheat_SetTruckLevelsFinished(int _value);
+    void Cheat_SetBusLevelsFinished(int _value);
+    void Cheat_ClearSave();
+    void Cheat_LevelsUnlocked();
+    void Cheat_ResetConsent();
+    void Cheat_ToggleFPS();
+    void ScreenChange_to_DebugMenu();
+    void ScreenChange_to_BestTimeCheck();
+    void Cheat_BestTimeCheck();
+    /// The stored best time of level `_id` of kind `_mode` (1 car, 2 trailer, 3 truck, 4 bus),
+    /// or 0 when there is none.
+    static float GetBestTimeForLevel(int _mode, int _id);
+    /// "{0:00}:{1:00}", minutes and seconds.
+    static std::string ConvertFloatToTime(float _time);
+    void Credits();
 
     // ---- garage, cloud panel, privacy button (placeholders until their areas are built) ----
 

@@ -1,8 +1,13 @@
-// The settings appliers that the start-up runs, and the menu's music fades.
+// The settings appliers that the start-up runs, the menu's music fades and the settings screen
+// with its steppers.
+#include <algorithm>
+#include <climits>
+
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/MainMenuShared.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/SFXPlayer.h"
+#include "platform/feedback/AutoRotate.h"
 #include "platform/tween/Tweens.h"
 
 namespace velbrook {
@@ -17,6 +22,25 @@ constexpr int CELL_MUSIC = 5;
 constexpr int CELL_CAMERA = 6;
 constexpr int CELL_AUTO_HOLD = 13;
 constexpr float MUSIC_FADE_SECONDS = 1.0f;
+constexpr int SOUND_LEVELS = 5;  ///< sound-effect and music levels run 0 to 5
+
+/// `keys[value]` localised, or nothing when the value names none of them.
+template <size_t N>
+void SetLocalizedChoice(const engine::Ref<engine::Text>& label, int value, const char* const (&keys)[N]) {
+    if (value >= 0 && value < static_cast<int>(N))
+        menu_detail::SetText(label, menu_detail::Localized(keys[static_cast<size_t>(value)]));
+}
+
+/// current + step without overflow: a damaged save may hold any cell value.
+long long Stepped(int current, int step) { return static_cast<long long>(current) + step; }
+
+/// A level 0 to 5: -1 wraps to the top, above the top to off.
+int StepSoundLevel(int current, int step) {
+    const long long v = Stepped(current, step);
+    if (v < 0) return SOUND_LEVELS;
+    if (v > SOUND_LEVELS) return 0;
+    return static_cast<int>(v);
+}
 
 }  // namespace
 
@@ -121,6 +145,108 @@ void MainMenuManager::DisableMusic() { EnableMusic(0.0f); }
 
 void MainMenuManager::UpdateMusicVolume(float f) {
     if (_musicPlayer) _musicPlayer->SetVolume(f);
+}
+
+// ---- settings screen ----
+
+void MainMenuManager::ScreenChange_to_GameSettings() {
+    PlayClick();
+    ScreenChange_DisableAllScreens();
+    UpdateSettingsScreen();
+    menu_detail::SetShown(_gameSettingsScreen, true);
+    if (_carTurntable) _carTurntable->rotating = false;
+}
+
+void MainMenuManager::UpdateSettingsScreen() {
+    RefreshCloudUI();
+    UpdatePrivacyButton();
+    if (_pdM) {
+        const auto& languages = _pdM->_localizationLanguages;
+        // A language cell out of the table keeps the label, as it keeps the language.
+        if (_languageValue >= 0 && _languageValue < static_cast<int>(languages.size()))
+            menu_detail::SetText(_languageValueLabel, languages[static_cast<size_t>(_languageValue)]);
+    }
+    static constexpr const char* kQuality[] = {"Settings_Quality_Low", "Settings_Quality_Medium",
+                                               "Settings_Quality_High", "Settings_Quality_Ultra"};
+    SetLocalizedChoice(_qualityValueLabel, _qualityValue, kQuality);
+    menu_detail::SetText(_fpsValueLabel, std::to_string(engine::Application::targetFrameRate()));
+    auto level = [](int value) {
+        return value == 0 ? menu_detail::Localized("Settings_Off") : std::to_string(value);
+    };
+    menu_detail::SetText(_sfxValueLabel, level(_sfxValue));
+    menu_detail::SetText(_musicValueLabel, level(_musicValue));
+    static constexpr const char* kCamera[] = {"Settings_DefaultCamera_Outside", "Settings_DefaultCamera_Inside",
+                                              "Settings_DefaultCamera_Hood"};
+    SetLocalizedChoice(_cameraValueLabel, _cameraValue, kCamera);
+    menu_detail::SetText(_autoHoldLabel, menu_detail::Localized(_autoHoldValue != 0 ? "Settings_On" : "Settings_Off"));
+}
+
+void MainMenuManager::SettingsChangeLanguage(int _value) {
+    const int last = _pdM ? static_cast<int>(_pdM->_localizationLanguages.size()) - 1 : 0;
+    long long v = Stepped(_languageValue, _value);
+    // Any value past either end wraps, so a damaged cell comes back into the table.
+    if (v < 0) v = last;
+    if (v > last) v = 0;
+    _languageValue = static_cast<int>(v);
+    ChangeLanguage(_languageValue, true);
+    UpdateSettingsScreen();
+    PlayClick();
+}
+
+void MainMenuManager::SettingsChangeQuality(int _value) {
+    const int count = static_cast<int>(_qualityOptions.size());
+    long long v = Stepped(_qualityValue, _value);
+    if (v < 0) v = count - 1;
+    if (v == count) v = 0;
+    _qualityValue = static_cast<int>(std::min<long long>(v, INT_MAX));
+    ChangeQuality(_qualityValue);
+    UpdateSettingsScreen();
+    PlayClick();
+}
+
+void MainMenuManager::SettingsChangeFPS(int _value) {
+    // Option ids keep their meaning (0: 60, 1: 30, 2: 120, 3: 144); the steps walk the rates.
+    static constexpr int kNext[] = {2, 0, 3, 1};
+    static constexpr int kPrevious[] = {1, 3, 0, 2};
+    if (_fpsValue >= 0 && _fpsValue < 4)
+        _fpsValue = (_value >= 1 ? kNext : kPrevious)[static_cast<size_t>(_fpsValue)];
+    ChangeFPS(_fpsValue);
+    UpdateSettingsScreen();
+    PlayClick();
+}
+
+void MainMenuManager::SettingsChangeSFX(int _value) {
+    _sfxValue = StepSoundLevel(_sfxValue, _value);
+    ChangeSFX(_sfxValue);
+    UpdateSettingsScreen();
+    PlayClick();
+}
+
+void MainMenuManager::SettingsChangeMusic(int _value) {
+    _musicValue = StepSoundLevel(_musicValue, _value);
+    ChangeMusic(_musicValue);
+    UpdateSettingsScreen();
+    PlayClick();
+}
+
+void MainMenuManager::SettingsChangeCamera(int _value) {
+    static constexpr int kNext[] = {1, 2, 0};
+    static constexpr int kPrevious[] = {2, 0, 1};
+    if (_cameraValue >= 0 && _cameraValue < 3)
+        _cameraValue = (_value >= 1 ? kNext : kPrevious)[static_cast<size_t>(_cameraValue)];
+    ChangeCamera(_cameraValue);
+    UpdateSettingsScreen();
+    PlayClick();
+}
+
+void MainMenuManager::SettingsChangeAutoHold(int _value) {
+    long long v = Stepped(_autoHoldValue, _value);
+    if (v < 0) v = 1;
+    if (v > 1) v = 0;
+    _autoHoldValue = static_cast<int>(v);
+    ChangeAutoHold(_autoHoldValue);
+    UpdateSettingsScreen();
+    PlayClick();
 }
 
 }  // namespace velbrook

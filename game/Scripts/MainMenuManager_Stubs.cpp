@@ -46,4 +46,9 @@ bool MainMenuManager::StartupSyncWithCloudManager(SyncComplete onComplete, SyncE
 
 void MainMenuManager::UpdatePrivacyButton() {}
 
+// ---- consent ----
+
+// No consent service yet: nothing to reset.
+void MainMenuManager::Cheat_ResetConsent() {}
+
 }  // namespace velbrook

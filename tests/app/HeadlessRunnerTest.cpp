@@ -13,6 +13,8 @@
 #include "game/Scripts/UIManager.h"
 #include "platform/core/Core.h"
 #include "platform/feedback/SceneTransition.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
 using velbrook::app::HeadlessRunner;
@@ -123,6 +125,32 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_TRUE(HeadlessRunner::MainMenuShown());
     EXPECT_EQ(Lines(engine::LogLevel::Error), std::vector<std::string>{"[Startup] Going to MainMenu"});
+}
+
+TEST_F(HeadlessRunnerTest, AfterTheWinTheBestTimeScreenShowsCarLevelOnesTimeInCarColour) {
+    std::string error;
+    auto replay = Replay::Load(HeadlessRunner::DefaultReplayPath(), &error);
+    ASSERT_TRUE(replay) << error;
+    ReplayPlayer player(std::move(*replay));
+    HeadlessRunner::Boot(dataDir.string());
+    HeadlessRunner::Play(MINUTE, FRAME, &player);
+    ASSERT_TRUE(HeadlessRunner::MainMenuShown());
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey("BestTime_1_1"));
+
+    // The debug screen lies behind five presses of the credits.
+    auto press = [](const std::string& path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        return go && go->GetComponent<engine::Button>() && go->GetComponent<engine::Button>()->Press();
+    };
+    ASSERT_TRUE(press("Canvas/MainMenuScreen/CreditsButton"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(press("Canvas/CreditsScreen/TitleButton"));
+    ASSERT_TRUE(press("Canvas/CreditsScreen/DebugButton"));
+    ASSERT_TRUE(press("Canvas/DebugMenuScreen/BestTimeCheck"));
+    engine::GameObject* label = engine::GameObject::Find("Canvas/BestTimeCheckScreen/BestTimes");
+    ASSERT_NE(label, nullptr);
+    const std::string time = velbrook::MainMenuManager::ConvertFloatToTime(engine::PlayerPrefs::GetFloat("BestTime_1_1"));
+    EXPECT_NE(time, "00:00");
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text().rfind("CAR\n<color=#00B2FF>1-<color=#ffffff>" + time + "\n", 0), 0u);
 }
 
 TEST_F(HeadlessRunnerTest, WithoutInputTheRunPlaysEveryFrameAndWinsNothing) {
