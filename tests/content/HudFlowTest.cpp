@@ -134,6 +134,7 @@ TEST_F(HudFlowTest, PauseThenMainMenuReachesTheMenuAtFullSpeed) {
 }
 
 TEST_F(HudFlowTest, TrailerLevelOneBackedOntoTheDrawbarLightsTheHitchWhosePressPullsTheCameraBack) {
+    Record().SetVehicleSensors(0, 1);
     UIManager* ui = PlayFromMenu(2, 1, 1);
     ASSERT_NE(ui, nullptr);
     VehicleController* car = VehicleController::ActiveVehicle();
@@ -158,9 +159,9 @@ TEST_F(HudFlowTest, TrailerLevelOneBackedOntoTheDrawbarLightsTheHitchWhosePressP
     ASSERT_TRUE(ui->_cmd);
     EXPECT_FLOAT_EQ(ui->_cmd->distanceCorrection, 2.0f + ui->_reverseCameraCorrectionCurrent);
     auto* sensors = car->steering.ParkingSensorBaseAs<velbrook::ParkingSensorBase>();
-    if (sensors && sensors->_rearSensor) {
-        EXPECT_FALSE(sensors->_rearSensor->activeSelf()) << "trailer mode keeps the rear sensor off in R";
-    }
+    ASSERT_TRUE(sensors && sensors->_rearSensor && sensors->_frontSensor);
+    EXPECT_TRUE(sensors->_frontSensor->activeSelf());
+    EXPECT_FALSE(sensors->_rearSensor->activeSelf()) << "trailer mode keeps the rear sensor off in R";
     EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
 }
 
