@@ -14,11 +14,17 @@ namespace {
 
 constexpr int NEW_PLAYER_LEVELS = 4;
 
-const char* YesNo(bool flag) { return flag ? "yes" : "no"; }
-std::int64_t ZeroOne(bool flag) { return flag ? 1 : 0; }
+const char* YesNo(bool flag) {
+    return flag ? "yes" : "no";
+}
+std::int64_t ZeroOne(bool flag) {
+    return flag ? 1 : 0;
+}
 
 /// Nearest whole second, halves to the even neighbour.
-std::int64_t RoundedSeconds(double seconds) { return static_cast<std::int64_t>(std::nearbyint(seconds)); }
+std::int64_t RoundedSeconds(double seconds) {
+    return static_cast<std::int64_t>(std::nearbyint(seconds));
+}
 
 }  // namespace
 
@@ -28,18 +34,25 @@ std::string UIManager::GetGameModeName() const {
     if (record._korvanMode) return "korvan";
     if (record._survivalMode) return "survival";
     switch (record._currentMode) {
-        case 1: return "car";
-        case 2: return "trailer";
-        case 3: return "truck";
-        case 4: return "bus";
-        case 5: return "free_ride";
-        default: return "unknown";
+        case 1:
+            return "car";
+        case 2:
+            return "trailer";
+        case 3:
+            return "truck";
+        case 4:
+            return "bus";
+        case 5:
+            return "free_ride";
+        default:
+            return "unknown";
     }
 }
 
 bool UIManager::IsNewPlayerAnalytics() const {
     const PlayerDataManager* record = _pdM.get();
-    return record && (record->thisIsFirstSession || record->TotalLevelsFinished() < NEW_PLAYER_LEVELS);
+    return record &&
+           (record->thisIsFirstSession || record->TotalLevelsFinished() < NEW_PLAYER_LEVELS);
 }
 
 void UIManager::LogLevelStart() {
@@ -71,12 +84,11 @@ void UIManager::LogLevelFirstInput(const std::string& inputType) {
     _levelFirstInputLogged = true;
     const PlayerDataManager& record = *_pdM;
     const double since = engine::Time::realtimeSinceStartupAsDouble() - _levelStartRealtime;
-    FEAnalytics::Log("level_first_input",
-                     {{"level_id", std::to_string(record._currentLevel)},
-                      {"game_mode", GetGameModeName()},
-                      {"input_type", inputType},
-                      {"seconds_from_level_start", RoundedSeconds(since)},
-                      {"first_session", YesNo(record.thisIsFirstSession)}});
+    FEAnalytics::Log("level_first_input", {{"level_id", std::to_string(record._currentLevel)},
+                                           {"game_mode", GetGameModeName()},
+                                           {"input_type", inputType},
+                                           {"seconds_from_level_start", RoundedSeconds(since)},
+                                           {"first_session", YesNo(record.thisIsFirstSession)}});
     if (IsNewPlayerAnalytics()) _lastNewPlayerStep = "level_first_input";
 }
 

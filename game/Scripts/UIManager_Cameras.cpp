@@ -22,7 +22,9 @@ constexpr float TOWING_TWEEN_TIME = 1.0f;
 const engine::Vector3 SURVIVAL_CLOCK_UNDER_MIRROR{0.0f, -150.0f, 0.0f};
 const engine::Vector3 SURVIVAL_CLOCK_HOME{0.0f, 0.0f, 0.0f};
 
-bool IsShown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+bool IsShown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -53,7 +55,8 @@ void UIManager::MirrorStep() {
             SetShown(_rearViewMirror, false);
             placeSurvivalClock(false);
         }
-        if (_canShowSideMirrors != IsShown(_sideViewMirrors)) SetShown(_sideViewMirrors, _canShowSideMirrors);
+        if (_canShowSideMirrors != IsShown(_sideViewMirrors))
+            SetShown(_sideViewMirrors, _canShowSideMirrors);
         return;
     }
 
@@ -100,11 +103,20 @@ void UIManager::LateUpdate() {
     _cmd = rig;
     float saved = 0.0f;
     switch (_levelManager->_levelType) {
-        case LevelManager::LevelType::Normal: saved = _pdM->CurrentUserCameraZoom(); break;
-        case LevelManager::LevelType::Trailer: saved = _pdM->CurrentUserCameraZoomTrailer(); break;
-        case LevelManager::LevelType::Truck: saved = _pdM->CurrentUserCameraZoomTruck(); break;
-        case LevelManager::LevelType::Bus: saved = _pdM->CurrentUserCameraZoomBus(); break;
-        default: break;
+        case LevelManager::LevelType::Normal:
+            saved = _pdM->CurrentUserCameraZoom();
+            break;
+        case LevelManager::LevelType::Trailer:
+            saved = _pdM->CurrentUserCameraZoomTrailer();
+            break;
+        case LevelManager::LevelType::Truck:
+            saved = _pdM->CurrentUserCameraZoomTruck();
+            break;
+        case LevelManager::LevelType::Bus:
+            saved = _pdM->CurrentUserCameraZoomBus();
+            break;
+        default:
+            break;
     }
     if (saved != 0.0f) rig->distance = saved;
 }
@@ -134,8 +146,12 @@ void UIManager::TrailerAttach() {
         sensors->ActivateTrailerMode();
 }
 
-void UIManager::UpdateCameraDistance(float f) { _reverseCameraCorrectionCurrent = f; }
+void UIManager::UpdateCameraDistance(float f) {
+    _reverseCameraCorrectionCurrent = f;
+}
 
-void UIManager::UpdateCameraDistanceTrailer(float f) { _trailerCorrectionCurrent = f; }
+void UIManager::UpdateCameraDistanceTrailer(float f) {
+    _trailerCorrectionCurrent = f;
+}
 
 }  // namespace velbrook

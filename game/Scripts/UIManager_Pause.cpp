@@ -42,7 +42,9 @@ constexpr int FPS_OPTION_DOWN[] = {1, 3, 0, 2};
 const char* const QUALITY_KEYS[] = {"Settings_Quality_Low", "Settings_Quality_Medium",
                                     "Settings_Quality_High", "Settings_Quality_Ultra"};
 
-bool IsShown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+bool IsShown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -68,7 +70,8 @@ void UIManager::PauseGame() {
         SetShown(_ingameControls, false);
         SetShown(_pauseScreen, true);
         SetShown(_backdropOverlay, true);
-        if (_pdM) SetText(_coinsCountLabel, engine::NumberFormat::FormatN0(_pdM->GetCurrentMoney()));
+        if (_pdM)
+            SetText(_coinsCountLabel, engine::NumberFormat::FormatN0(_pdM->GetCurrentMoney()));
         SetShown(_coinsCountObject, true);
         Invoke("PauseTime", PAUSE_DELAY, [this] { PauseTime(); });
         return;
@@ -110,7 +113,8 @@ void UIManager::TogglePauseSettings() {
     SetShown(_pauseSettingsScreen, false);
     SetShown(_pauseScreen, true);
     if (_settingsAreDirty) {
-        if (PlayerDataManager* record = Singleton<PlayerDataManager>::Instance()) record->SavePlayerData();
+        if (PlayerDataManager* record = Singleton<PlayerDataManager>::Instance())
+            record->SavePlayerData();
         _settingsAreDirty = false;
     }
 }
@@ -121,7 +125,8 @@ void UIManager::UpdateSettingsScreen() {
     _fpsValue = _pdM->GetGameSettings(CELL_FPS);
     _sfxValue = _pdM->GetGameSettings(CELL_SFX);
     _musicValue = _pdM->GetGameSettings(CELL_MUSIC);
-    if (_qualityValue >= 0 && _qualityValue < 4) SetText(_qualityValueLabel, Localized(QUALITY_KEYS[_qualityValue]));
+    if (_qualityValue >= 0 && _qualityValue < 4)
+        SetText(_qualityValueLabel, Localized(QUALITY_KEYS[_qualityValue]));
     SetText(_fpsValueLabel, std::to_string(engine::Application::targetFrameRate()));
     SetText(_sfxValueLabel, SoundLevelText(_sfxValue));
     SetText(_musicValueLabel, SoundLevelText(_musicValue));
@@ -235,11 +240,11 @@ void UIManager::EnableVehicleSound() {
     const int level = _pdM->GetGameSettings(CELL_SFX);
     if (level == 0) return;
     _vehicleSoundFade.Kill();
-    _vehicleSoundFade = engine::Tweens::Float(0.0f, static_cast<float>(level) / SOUND_LEVELS,
-                                              VEHICLE_SOUND_FADE_TIME,
-                                              [this](float f) { UpdateSFXVolume(f); })
-                            .SetEase(engine::Ease::InOutSine)
-                            .SetTarget(this);
+    _vehicleSoundFade =
+        engine::Tweens::Float(0.0f, static_cast<float>(level) / SOUND_LEVELS,
+                              VEHICLE_SOUND_FADE_TIME, [this](float f) { UpdateSFXVolume(f); })
+            .SetEase(engine::Ease::InOutSine)
+            .SetTarget(this);
     if (auto* sensors = vehicle->steering.ParkingSensorBaseAs<ParkingSensorBase>())
         sensors->EnableSensorsSoundSource();
 }
@@ -248,7 +253,8 @@ void UIManager::UpdateSFXVolume(float f) {
     engine::VehicleController* vehicle = _currentVehicleController.get();
     if (!vehicle) return;
     vehicle->soundManager.masterVolume = f;
-    if (engine::ElectricEngineSoundBridge* pack = vehicle->soundManager._electricVehicleSoundPack.get()) {
+    if (engine::ElectricEngineSoundBridge* pack =
+            vehicle->soundManager._electricVehicleSoundPack.get()) {
         if (!pack->gameObject()->activeSelf()) pack->gameObject()->SetActive(true);
         pack->SetElectricVehicleVolume(f);
     }
@@ -260,7 +266,8 @@ void UIManager::DisableVehicleSound() {
     // A fade-in still under way would bring the engine back over the panel.
     _vehicleSoundFade.Kill();
     vehicle->soundManager.masterVolume = 0.0f;
-    if (engine::ElectricEngineSoundBridge* pack = vehicle->soundManager._electricVehicleSoundPack.get())
+    if (engine::ElectricEngineSoundBridge* pack =
+            vehicle->soundManager._electricVehicleSoundPack.get())
         pack->gameObject()->SetActive(false);
     if (auto* sensors = vehicle->steering.ParkingSensorBaseAs<ParkingSensorBase>())
         sensors->DisableSensorsSoundSource();
@@ -303,8 +310,9 @@ void UIManager::NextLevel() {
     int enviro = 0;
 
     if (record._korvanMode) {
-        const KorvanLevel drawn = DrawKorvanLevel(record.LevelsFinishedKorvan(), record._totalKorvanLevels,
-                                                  [](int min, int max) { return engine::Random::Range(min, max); });
+        const KorvanLevel drawn =
+            DrawKorvanLevel(record.LevelsFinishedKorvan(), record._totalKorvanLevels,
+                            [](int min, int max) { return engine::Random::Range(min, max); });
         record._currentLevel = drawn.level;
         record._currentEnviro = drawn.enviro;
         record._currentMode = drawn.mode;
@@ -314,10 +322,13 @@ void UIManager::NextLevel() {
         LevelManager::LevelType type = LevelManager::LevelType::Normal;
         if (!record._survivalMode) {
             if (_levelManager) type = _levelManager->_levelType;
-            enviro = type == LevelManager::LevelType::FreeDrive ? 0 : EnvironmentOfLevel(record._currentMode, n);
+            enviro = type == LevelManager::LevelType::FreeDrive
+                         ? 0
+                         : EnvironmentOfLevel(record._currentMode, n);
             if (enviro == 0) {
-                engine::Log::Error("UIManager: no environment for level " + std::to_string(n) + " of mode " +
-                                   std::to_string(record._currentMode) + "; staying in this level");
+                engine::Log::Error("UIManager: no environment for level " + std::to_string(n) +
+                                   " of mode " + std::to_string(record._currentMode) +
+                                   "; staying in this level");
                 return;
             }
         }
@@ -342,7 +353,8 @@ void UIManager::NextLevel() {
                 case LevelManager::LevelType::Bus:
                     if (n == record._totalBusLevels) record._playingLastBusLevel = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         record._currentEnviro = enviro;
@@ -354,6 +366,8 @@ void UIManager::NextLevel() {
     _sceneTransition->Play();
 }
 
-void UIManager::ToggleDebugMenu() { SetShown(_debugScreen, !IsShown(_debugScreen)); }
+void UIManager::ToggleDebugMenu() {
+    SetShown(_debugScreen, !IsShown(_debugScreen));
+}
 
 }  // namespace velbrook

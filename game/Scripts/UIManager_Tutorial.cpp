@@ -38,11 +38,20 @@ void UIManager::Tutorial_ShowNextMessage() {
         list = &_tutorialMessages_Survival;
     } else {
         switch (type) {
-            case LevelManager::LevelType::Normal: list = &_tutorialMessages; break;
-            case LevelManager::LevelType::Trailer: list = &_tutorialMessages_Trailer; break;
-            case LevelManager::LevelType::Truck: list = &_tutorialMessages_Truck; break;
-            case LevelManager::LevelType::Bus: list = &_tutorialMessages_Bus; break;
-            default: return;
+            case LevelManager::LevelType::Normal:
+                list = &_tutorialMessages;
+                break;
+            case LevelManager::LevelType::Trailer:
+                list = &_tutorialMessages_Trailer;
+                break;
+            case LevelManager::LevelType::Truck:
+                list = &_tutorialMessages_Truck;
+                break;
+            case LevelManager::LevelType::Bus:
+                list = &_tutorialMessages_Bus;
+                break;
+            default:
+                return;
         }
     }
     const bool carTutorial = list == &_tutorialMessages;

@@ -53,10 +53,12 @@ protected:
     /// Waits for the HUD of the next attempt, once the loading screen has gone.
     /// `transition` is the one that plays, kept as it goes across the load.
     UIManager* NextHud(const Ref<SceneTransition>& transition) {
-        EXPECT_TRUE(StepUntil([&] {
-            UIManager* now = Hud();
-            return !transition && now && now->_currentVehicleController;
-        }, 900));
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                UIManager* now = Hud();
+                return !transition && now && now->_currentVehicleController;
+            },
+            900));
         return Hud();
     }
 };
@@ -161,7 +163,8 @@ TEST_F(HudFlowTest, TrailerLevelOneBackedOntoTheDrawbarLightsTheHitchWhosePressP
     auto* sensors = car->steering.ParkingSensorBaseAs<velbrook::ParkingSensorBase>();
     ASSERT_TRUE(sensors && sensors->_rearSensor && sensors->_frontSensor);
     EXPECT_TRUE(sensors->_frontSensor->activeSelf());
-    EXPECT_FALSE(sensors->_rearSensor->activeSelf()) << "trailer mode keeps the rear sensor off in R";
+    EXPECT_FALSE(sensors->_rearSensor->activeSelf())
+        << "trailer mode keeps the rear sensor off in R";
     EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
 }
 

@@ -13,8 +13,8 @@ class CamerasTest : public HudTest {
 protected:
     /// Mirrors shown now: rear, side, container.
     std::string Mirrors() const {
-        return std::string(rearMirror->activeSelf() ? "R" : "-") + (sideMirrors->activeSelf() ? "S" : "-") +
-               (mirrors->activeSelf() ? "C" : "-");
+        return std::string(rearMirror->activeSelf() ? "R" : "-") +
+               (sideMirrors->activeSelf() ? "S" : "-") + (mirrors->activeSelf() ? "C" : "-");
     }
     float ClockY() const { return survivalMovable->transform()->localPosition().y; }
 
@@ -149,7 +149,9 @@ struct ZoomCase {
     float expectDistance;
 };
 
-void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavedZoomTest : public CamerasTest, public testing::WithParamInterface<ZoomCase> {};
 

@@ -60,7 +60,9 @@ struct ModeCase {
     const char* gameMode;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameModeNameTest : public LevelAnalyticsTest, public testing::WithParamInterface<ModeCase> {};
 
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameModeNameTest,
                                          ModeCase{"FreeRide", 5, false, false, "free_ride"},
                                          ModeCase{"Other", 7, false, false, "unknown"},
                                          ModeCase{"Survival", 1, true, false, "survival"},
-                                         ModeCase{"KorvanOnATrailerLevel", 2, false, true, "korvan"},
+                                         ModeCase{"KorvanOnATrailerLevel", 2, false, true,
+                                                  "korvan"},
                                          ModeCase{"KorvanOverSurvival", 1, true, true, "korvan"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -119,7 +122,8 @@ struct RoundCase {
     std::int64_t reported;
 };
 
-class DurationRoundingTest : public LevelAnalyticsTest, public testing::WithParamInterface<RoundCase> {};
+class DurationRoundingTest : public LevelAnalyticsTest,
+                             public testing::WithParamInterface<RoundCase> {};
 
 TEST_P(DurationRoundingTest, TheLevelClockIsRoundedHalfToEven) {
     StartAttempt();
@@ -127,7 +131,8 @@ TEST_P(DurationRoundingTest, TheLevelClockIsRoundedHalfToEven) {
     ui->ShowLevelSummaryScreen();
     const auto completes = Events("level_complete");
     ASSERT_EQ(completes.size(), 1u);
-    EXPECT_EQ(completes[0].Parameters[3], AnalyticsParameter("duration_seconds", GetParam().reported));
+    EXPECT_EQ(completes[0].Parameters[3],
+              AnalyticsParameter("duration_seconds", GetParam().reported));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, DurationRoundingTest,
@@ -196,7 +201,8 @@ TEST_F(LevelAnalyticsTest, ASeasonedPlayerSendsNoPauseReportAndKeepsNoSteps) {
     Application::NotifyPause(true);
     EXPECT_TRUE(Events("new_player_pause_or_quit").empty());
     EXPECT_EQ(ui->_lastNewPlayerStep, "unknown");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"level_start", "level_first_input", "level_complete"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"level_start", "level_first_input", "level_complete"}));
 }
 
 TEST_F(LevelAnalyticsTest, AResumeAloneReportsNothing) {

@@ -189,7 +189,9 @@ struct StepCase {
     int to;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepperTest : public PauseTest, public testing::WithParamInterface<StepCase> {};
 
@@ -199,10 +201,18 @@ TEST_P(StepperTest, WrapsAtBothEnds) {
     StartPausableAttempt();
     ui->TogglePauseSettings();
     switch (c.cell) {
-        case 2: ui->SettingsChangeQuality(c.step); break;
-        case 3: ui->SettingsChangeFPS(c.step); break;
-        case 4: ui->SettingsChangeSFX(c.step); break;
-        case 5: ui->SettingsChangeMusic(c.step); break;
+        case 2:
+            ui->SettingsChangeQuality(c.step);
+            break;
+        case 3:
+            ui->SettingsChangeFPS(c.step);
+            break;
+        case 4:
+            ui->SettingsChangeSFX(c.step);
+            break;
+        case 5:
+            ui->SettingsChangeMusic(c.step);
+            break;
     }
     EXPECT_EQ(record->GetGameSettings(c.cell), c.to);
     if (c.cell == 2) {
@@ -218,15 +228,16 @@ TEST_P(StepperTest, WrapsAtBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steppers, StepperTest,
-    testing::Values(StepCase{"QualityLowDownIsUltra", 2, 0, -1, 3}, StepCase{"QualityUltraUpIsLow", 2, 3, 1, 0},
-                    StepCase{"QualityUp", 2, 1, 1, 2},
+    testing::Values(StepCase{"QualityLowDownIsUltra", 2, 0, -1, 3},
+                    StepCase{"QualityUltraUpIsLow", 2, 3, 1, 0}, StepCase{"QualityUp", 2, 1, 1, 2},
                     // 30, 60, 120, 144 over options 1, 0, 2, 3
                     StepCase{"Fps60Up", 3, 0, 1, 2}, StepCase{"Fps30Up", 3, 1, 1, 0},
                     StepCase{"Fps120Up", 3, 2, 1, 3}, StepCase{"Fps144UpIs30", 3, 3, 1, 1},
                     StepCase{"Fps60Down", 3, 0, -1, 1}, StepCase{"Fps30DownIs144", 3, 1, -1, 3},
                     StepCase{"Fps120Down", 3, 2, -1, 0}, StepCase{"Fps144Down", 3, 3, -1, 2},
                     StepCase{"SfxTopUpIsOff", 4, 5, 1, 0}, StepCase{"SfxOffDownIsTop", 4, 0, -1, 5},
-                    StepCase{"MusicTopUpIsOff", 5, 5, 1, 0}, StepCase{"MusicOffDownIsTop", 5, 0, -1, 5}),
+                    StepCase{"MusicTopUpIsOff", 5, 5, 1, 0},
+                    StepCase{"MusicOffDownIsTop", 5, 0, -1, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PauseTest, SoundEffectsSteppedOffHideThePlayerAndShowOff) {
@@ -320,7 +331,9 @@ struct NextCase {
     bool expectLastFlag;
 };
 
-void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NextLevelTest : public PauseTest, public testing::WithParamInterface<NextCase> {};
 

@@ -149,7 +149,9 @@ struct ListCase {
     int expectList;  // index into the six lists, -1 for none
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TutorialListTest : public TutorialTest, public testing::WithParamInterface<ListCase> {};
 
@@ -161,8 +163,8 @@ TEST_P(TutorialListTest, ChallengeThenSurvivalThenTheLevelType) {
     if (c.levelManager) MakeLevelManager();
     MakeHud();
     std::vector<Ref<GameObject>> UIManager::*lists[] = {
-        &UIManager::_tutorialMessages,     &UIManager::_tutorialMessages_Trailer,
-        &UIManager::_tutorialMessages_Truck, &UIManager::_tutorialMessages_Bus,
+        &UIManager::_tutorialMessages,          &UIManager::_tutorialMessages_Trailer,
+        &UIManager::_tutorialMessages_Truck,    &UIManager::_tutorialMessages_Bus,
         &UIManager::_tutorialMessages_Survival, &UIManager::_tutorialMessages_Korvan};
     std::vector<GameObject*> shown;
     for (auto list : lists) {
@@ -179,18 +181,18 @@ TEST_P(TutorialListTest, ChallengeThenSurvivalThenTheLevelType) {
     EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(LogLevel::Error));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attempts, TutorialListTest,
-    testing::Values(ListCase{"Car", 1, false, false, true, 0},
-                    ListCase{"Trailer", 2, false, false, true, 1},
-                    ListCase{"Truck", 3, false, false, true, 2},
-                    ListCase{"Bus", 4, false, false, true, 3},
-                    ListCase{"SurvivalInMode1", 1, true, false, true, 4},
-                    ListCase{"KorvanOnATrailerLevel", 2, false, true, true, 5},
-                    ListCase{"KorvanOverSurvival", 1, true, true, true, 5},
-                    ListCase{"NoLevelManagerPlaysAsCar", 2, false, false, false, 0},
-                    ListCase{"FreeDriveHasNone", 5, false, false, true, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Attempts, TutorialListTest,
+                         testing::Values(ListCase{"Car", 1, false, false, true, 0},
+                                         ListCase{"Trailer", 2, false, false, true, 1},
+                                         ListCase{"Truck", 3, false, false, true, 2},
+                                         ListCase{"Bus", 4, false, false, true, 3},
+                                         ListCase{"SurvivalInMode1", 1, true, false, true, 4},
+                                         ListCase{"KorvanOnATrailerLevel", 2, false, true, true, 5},
+                                         ListCase{"KorvanOverSurvival", 1, true, true, true, 5},
+                                         ListCase{"NoLevelManagerPlaysAsCar", 2, false, false,
+                                                  false, 0},
+                                         ListCase{"FreeDriveHasNone", 5, false, false, true, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velbrook::hud_test
