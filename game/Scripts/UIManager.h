@@ -10,6 +10,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Slider.h"
@@ -243,6 +244,8 @@ public:
     void LateUpdate() override;
     /// The new player's pause report (UIManager_Analytics.cpp).
     void OnApplicationPause(bool paused) override;
+    /// The pause's time scale 0 ends with the HUD (UIManager_Pause.cpp).
+    void OnDestroy() override;
 
     // ---- attempt controller (UIManager.cpp) ----
     /// The active vehicle is about to change: lets go of the vehicle; the next frame picks up
@@ -404,6 +407,10 @@ private:
     void ChangeSFX(int _sfxID);
     void ChangeMusic(int _musicID);
     void PauseTime();
+    /// The scene buttons do nothing while the transition plays.
+    bool SceneTransitionPlaying() const;
+    /// The engine sound's fade-in of EnableVehicleSound.
+    engine::Tween _vehicleSoundFade;
 
     // ---- collisions and failure (UIManager_Failure.cpp) ----
     /// The reason a fatal failure reports: "survival_timeout", "flip_over" or "instant_fail".

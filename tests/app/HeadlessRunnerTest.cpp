@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
@@ -13,6 +14,7 @@
 #include "game/Scripts/UIManager.h"
 #include "platform/core/Core.h"
 #include "platform/feedback/SceneTransition.h"
+#include "platform/services/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"
@@ -107,6 +109,17 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->GetComponent<engine::Text>()->text(), "550");
     EXPECT_TRUE(HeadlessRunner::SessionFailures().empty());
+    // The attempt's own events, in order, with the tutorial read before the first shift.
+    std::vector<std::string> attempt;
+    std::string firstInput;
+    for (const auto& e : engine::AnalyticsSdk::Get().LoggedEvents()) {
+        if (e.name.rfind("level_", 0) == 0 || e.name == "tutorial_start") attempt.push_back(e.name);
+        if (e.name == "level_first_input" && e.parameters.size() > 2)
+            firstInput = std::get<std::string>(e.parameters[2].value);
+    }
+    EXPECT_EQ(attempt, (std::vector<std::string>{"level_start", "tutorial_start", "level_first_input",
+                                                 "level_complete"}));
+    EXPECT_EQ(firstInput, "gear_drive");
 
     // What the next session finds in the same folder: the main screen, no jump.
     FreshEngine();

@@ -1,0 +1,172 @@
+// The HUD's pause, settings and scene buttons and the trailer hitch, through the real scenes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "content/scenes/HudScene.h"
+#include "game/Scripts/PlayerDataManager.h"
+#include "game/Scripts/Small/ParkingSensorBase.h"
+#include "game/Scripts/UIManager.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/OrbitCameraRig.h"
+#include "platform/vehicle/TrailerHitch.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/content/ContentFixture.h"
+
+using namespace engine;
+using velbrook::UIManager;
+using velbrook::content::HudScene;
+
+namespace content_test {
+namespace {
+
+class HudFlowTest : public ContentFixture {
+protected:
+    static velbrook::PlayerDataManager& Record() {
+        return *velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+    }
+    static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+    /// Presses the HUD button at `path` under the canvas.
+    static void Press(const std::string& path) {
+        GameObject* go = GameObject::Find("Canvas/" + path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(go->GetComponent<Button>()->Press()) << path;
+    }
+    std::vector<char> SaveBytes() const {
+        std::ifstream in(dataDir / "qv.dat", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::string ActiveScene() { return SceneManager::GetActiveScene().name(); }
+    /// The level totals, as the menu sets them from its level lists.
+    static void SetLevelTotals() {
+        auto& r = Record();
+        r._totalCarLevels = 150;
+        r._totalTrailerLevels = 100;
+        r._totalTruckLevels = 50;
+        r._totalBusLevels = 50;
+        r._totalSurvivalLevels = 18;
+    }
+    /// Waits for the HUD of the next attempt, once the loading screen has gone.
+    /// `transition` is the one that plays, kept as it goes across the load.
+    UIManager* NextHud(const Ref<SceneTransition>& transition) {
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                UIManager* now = Hud();
+                return !transition && now && now->_currentVehicleController;
+            },
+            900));
+        return Hud();
+    }
+};
+
+TEST_F(HudFlowTest, PauseSettingsMusicBackResumeThenRestartReloadsTheLevelAtFullSpeed) {
+    UIManager* ui = PlayFromMenu(1, 1, 1);
+    ASSERT_NE(ui, nullptr);
+    const int music = Record().GetGameSettings(5);
+
+    Press("IngameControls/TopBar/PauseButton");
+    StepSeconds(0.2f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Shown(ui->_pauseScreen));
+    const std::vector<char> before = SaveBytes();
+    Press("PauseScreen/SettingsButton");
+    EXPECT_TRUE(Shown(ui->_pauseSettingsScreen));
+    Press("PauseSettingsScreen/Music/UpButton");
+    EXPECT_EQ(Record().GetGameSettings(5), music == 5 ? 0 : music + 1);
+    Press("PauseSettingsScreen/BackButton");
+    const std::vector<char> saved = SaveBytes();
+    EXPECT_NE(saved, before) << "the change was saved";
+    Press("PauseScreen/SettingsButton");
+    Press("PauseSettingsScreen/BackButton");
+    EXPECT_EQ(SaveBytes(), saved) << "saved once";
+    Press("PauseScreen/ResumeButton");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Shown(ui->_ingameControls));
+    EXPECT_FALSE(Shown(ui->_backdropOverlay));
+
+    // Pause again; restart from the pause panel.
+    Press("IngameControls/TopBar/PauseButton");
+    StepSeconds(0.2f);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    Ref<SceneTransition> transition = ui->_sceneTransition;
+    Press("PauseScreen/RestartButton");
+    UIManager* again = NextHud(transition);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ActiveScene(), "1");
+    EXPECT_EQ(Record()._currentLevel, 1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(SceneManager::GetSceneByName("Level_1_1").isLoaded());
+    EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
+}
+
+TEST_F(HudFlowTest, NextLevelLoadsCarLevelTwo) {
+    SetLevelTotals();
+    UIManager* ui = PlayFromMenu(1, 1, 1);
+    ASSERT_NE(ui, nullptr);
+    Ref<SceneTransition> transition = ui->_sceneTransition;
+    ui->NextLevel();
+    UIManager* next = NextHud(transition);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(ActiveScene(), "1");
+    EXPECT_EQ(Record()._currentLevel, 2);
+    EXPECT_EQ(Record()._currentMode, 1);
+    EXPECT_TRUE(SceneManager::GetSceneByName("Level_1_2").isLoaded());
+    EXPECT_FALSE(Record()._playingLastCarLevel);
+    EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
+}
+
+TEST_F(HudFlowTest, PauseThenMainMenuReachesTheMenuAtFullSpeed) {
+    UIManager* ui = PlayFromMenu(1, 1, 1);
+    ASSERT_NE(ui, nullptr);
+    Press("IngameControls/TopBar/PauseButton");
+    StepSeconds(0.2f);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    Ref<SceneTransition> transition = ui->_sceneTransition;
+    Press("PauseScreen/MenuButton");
+    Step();
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the level stays still under the fade";
+    // A fresh profile's menu jumps straight back into car level 1: look as it comes up.
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "MainMenu"; }, 900));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Hud(), nullptr);
+}
+
+TEST_F(HudFlowTest, TrailerLevelOneBackedOntoTheDrawbarLightsTheHitchWhosePressPullsTheCameraBack) {
+    Record().SetVehicleSensors(0, 1);
+    UIManager* ui = PlayFromMenu(2, 1, 1);
+    ASSERT_NE(ui, nullptr);
+    VehicleController* car = VehicleController::ActiveVehicle();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(Shown(ui->_trailerAttachButtonBase));
+    EXPECT_TRUE(Shown(car->steering.trailerTowObject)) << "the tow ball shows in trailer levels";
+    EXPECT_FALSE(Shown(ui->_trailerAttachButtonDisconnected));
+
+    ui->_gearChangeSlider->SetValue(HudScene::SLIDER_REVERSE);
+    Pedal("ThrottlePedal")->SetValue(0.25f);
+    ASSERT_TRUE(StepUntil([&] { return Shown(ui->_trailerAttachButtonDisconnected); }, 900))
+        << "the hitch button never lit";
+    EXPECT_TRUE(Shown(ui->_trailerAttachButtonOutline));
+    PointerEventData finger;
+    Pedal("ThrottlePedal")->OnPointerUp(finger);
+    Pedal("BrakePedal")->SetValue(1.0f);
+
+    Press("IngameControls/TrailerAttachButton");
+    EXPECT_FALSE(Shown(ui->_trailerAttachButtonBase));
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(ui->_trailerCorrectionCurrent, 2.0f);
+    ASSERT_TRUE(ui->_cmd);
+    EXPECT_FLOAT_EQ(ui->_cmd->distanceCorrection, 2.0f + ui->_reverseCameraCorrectionCurrent);
+    auto* sensors = car->steering.ParkingSensorBaseAs<velbrook::ParkingSensorBase>();
+    ASSERT_TRUE(sensors && sensors->_rearSensor && sensors->_frontSensor);
+    EXPECT_TRUE(sensors->_frontSensor->activeSelf());
+    EXPECT_FALSE(sensors->_rearSensor->activeSelf())
+        << "trailer mode keeps the rear sensor off in R";
+    EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
+}
+
+}  // namespace
+}  // namespace content_test
