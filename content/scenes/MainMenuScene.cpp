@@ -50,6 +50,7 @@ MainMenuManager* MainMenuScene::Build() {
     BuildFreeDrive(*menu, canvas);
     BuildKorvanScreen(*menu, canvas);
     BuildOtherScreens(*menu, canvas);
+    BuildGarage(*menu, canvas);
     BuildPopups(*menu, canvas);
     return menu;
 }
@@ -103,14 +104,13 @@ void MainMenuScene::BuildPopups(MainMenuManager& menu, engine::GameObject* canva
 }
 
 void MainMenuScene::BuildOtherScreens(MainMenuManager& menu, engine::GameObject* canvas) {
-    // Screens whose content comes with the garage, settings and debug areas: each has its way
+    // Screens whose content comes with the settings and debug areas: each has its way
     // back so that none can strand the player.
     struct Screen {
         const char* name;
         engine::Ref<engine::GameObject>& field;
     };
-    for (const Screen& s : {Screen{"GarageScreen", menu._garageScreen},
-                            Screen{"GameSettingsScreen", menu._gameSettingsScreen},
+    for (const Screen& s : {Screen{"GameSettingsScreen", menu._gameSettingsScreen},
                             Screen{"CreditsScreen", menu._creditsScreen},
                             Screen{"DebugMenuScreen", menu._debugMenuScreen},
                             Screen{"BestTimeCheckScreen", menu._bestTimeCheckScreen}}) {

@@ -68,6 +68,9 @@ private:
     static void BuildLevelLists(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildFreeDrive(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildKorvanScreen(MainMenuManager& menu, engine::GameObject* canvas);
+    /// The garage screen, its panels and rows, the stats panel and the coin popup
+    /// (MainMenuScene_Garage.cpp).
+    static void BuildGarage(MainMenuManager& menu, engine::GameObject* canvas);
 };
 
 }  // namespace velbrook::content
