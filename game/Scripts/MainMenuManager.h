@@ -46,7 +46,9 @@ class WheelsSpritesData;
 ///
 /// Implementation by area: MainMenuManager.cpp (start-up, screens, main screen),
 /// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
-/// appliers, music fades), _Stubs.cpp (garage, cloud panel and privacy button, until built).
+/// appliers, music fades), _Garage.cpp (shop rows and unlocks), _GaragePickers.cpp (panels,
+/// pickers, purchase, test drive), _GarageStats.cpp (stats panel, coin counter), _Stubs.cpp
+/// (cloud panel and privacy button, until built).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();

@@ -186,6 +186,40 @@ TEST_F(GarageTest, AVehiclesOwnPaintTurnsOwnedWhenShownWithItButNeverPaintFourte
     EXPECT_EQ(R().GetUnlocksData(50 + 2), 2) << "the prize's stock paint is paint 2";
 }
 
+TEST_F(GarageTest, BadgesFollowTheNewItemMarksAndFreeRowsSkipThePrice) {
+    R().SetLevelsFinished(30);
+    R()._newItemsInGaragePaint = {3, 4};
+    R()._newItemsInGaragePlates = {2};
+    R()._newItemsInGarageCar = 2;
+    ASSERT_TRUE(OpenGarage());
+    EXPECT_TRUE(On(menu->_newPaintExclamation));
+    EXPECT_TRUE(On(menu->_newPlatesExclamation));
+    EXPECT_TRUE(On(menu->_newCarExclamation));
+    EXPECT_FALSE(On(menu->_newWheelsExclamation)) << "0 means none";
+    EXPECT_FALSE(On(menu->_newSensorsExclamation));
+    EXPECT_TRUE(On(menu->_shopColors[3]->_exclamation));
+    EXPECT_TRUE(On(menu->_shopColors[4]->_exclamation));
+    EXPECT_FALSE(On(menu->_shopColors[5]->_exclamation));
+    EXPECT_FALSE(On(menu->_shopWheels[0]->_exclamation));
+    // Plate 2 needs no purchase: straight from locked to owned, no price.
+    EXPECT_EQ(R().GetUnlocksData(150 + 2), 2);
+    EXPECT_TRUE(menu->_shopPlates[2]->_isPurchased);
+    EXPECT_FALSE(On(menu->_shopPlates[2]->_notPurchasedState));
+
+    // Picking clears the item's mark; the category badge waits for the back button.
+    ASSERT_TRUE(Customize("PaintButton"));
+    ASSERT_TRUE(PressRow(menu->_shopColors[3]));
+    EXPECT_EQ(R()._newItemsInGaragePaint, std::vector<std::int32_t>{4});
+    EXPECT_FALSE(On(menu->_shopColors[3]->_exclamation));
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+    EXPECT_TRUE(On(menu->_newPaintExclamation));
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[2]));
+    EXPECT_EQ(R()._newItemsInGarageCar, 0);
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+    EXPECT_FALSE(On(menu->_newCarExclamation));
+}
+
 TEST_F(GarageTest, AnOfferLeftByTheStartUpIsClearedWhenTheGarageOpens) {
     // A saved sensor set still for sale: the start-up's last picker offers it.
     R().ChangeUnlocksData(250 + 2, 1);
@@ -277,6 +311,22 @@ TEST_F(GarageTest, TheTestDriveChargesOnceEvenBelowItsPriceAndASecondPressDoesNo
     AddMoney(500);
     menu->CustomizationTestButtonPress();
     EXPECT_EQ(R().GetCurrentMoney(), 500) << "one drive, one charge";
+}
+
+TEST_F(GarageTest, TheBackButtonClosesTheOpenPanelFirstThenSavesOnTheWayToTheMainScreen) {
+    ASSERT_TRUE(OpenGarage());
+    ASSERT_TRUE(Customize("PlatesButton"));
+    EXPECT_TRUE(menu->_platesCamera->gameObject()->activeSelf());
+    AddMoney(123);  // not saved yet
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+    EXPECT_FALSE(On(menu->_customizationPlatesContainer));
+    EXPECT_FALSE(menu->_platesCamera->gameObject()->activeSelf());
+    EXPECT_TRUE(On(menu->_customizeCarButtons));
+    EXPECT_TRUE(On(menu->_garageScreen));
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+    EXPECT_TRUE(On(menu->_mainMenuScreen));
+    EXPECT_FALSE(On(menu->_garageScreen));
+    EXPECT_EQ(velbrook::PlayerDataManagerTestAccess::Decode(ReadBytes(R().GetPreferredSaveFilePath())).money, 123);
 }
 
 TEST_F(GarageTest, TheFinishButtonTogglesAndAStoredFiveBecomesMetallic) {
