@@ -8,6 +8,7 @@
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/SceneNames.h"
+#include "content/scenes/TestDriveScene.h"
 #include "content/templates/PlateTemplates.h"
 #include "content/templates/VehicleTemplates.h"
 #include "game/Scripts/Small/HitEffect.h"
@@ -29,6 +30,7 @@ void RegisterAll() {
     HudScene::Register();
     EnvironmentScenes::Register();
     LevelScenes::Register();
+    TestDriveScene::Register();
     VehicleTemplates::Register();
     PlateTemplates::Register();
     RegisterHitEffectTemplate();

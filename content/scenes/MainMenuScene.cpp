@@ -49,7 +49,8 @@ MainMenuManager* MainMenuScene::Build() {
     BuildLevelLists(*menu, canvas);
     BuildFreeDrive(*menu, canvas);
     BuildKorvanScreen(*menu, canvas);
-    BuildOtherScreens(*menu, canvas);
+    BuildSettingsScreens(*menu, canvas);
+    BuildGarage(*menu, canvas);
     BuildPopups(*menu, canvas);
     return menu;
 }
@@ -100,22 +101,6 @@ void MainMenuScene::BuildPopups(MainMenuManager& menu, engine::GameObject* canva
                &MainMenuManager::KorvanRestartQuestion_Yes);
     M::OnClick(M::MakeButton("NoButton", restart, "MainMenu_No", {150, -100, 0}), &menu,
                &MainMenuManager::KorvanRestartQuestion_No);
-}
-
-void MainMenuScene::BuildOtherScreens(MainMenuManager& menu, engine::GameObject* canvas) {
-    // Screens whose content comes with the garage, settings and debug areas: each has its way
-    // back so that none can strand the player.
-    struct Screen {
-        const char* name;
-        engine::Ref<engine::GameObject>& field;
-    };
-    for (const Screen& s : {Screen{"GarageScreen", menu._garageScreen}}) {
-        engine::GameObject* screen = W::Panel(s.name, canvas, false);
-        s.field = screen;
-        M::OnClick(M::MakeButton("BackButton", screen, "MainMenu_Back", {-820, 460, 0}), &menu,
-                   &MainMenuManager::BackToMainMenu);
-    }
-    BuildSettingsScreens(menu, canvas);
 }
 
 MainMenuScene::Audio MainMenuScene::BuildAudio() {

@@ -57,7 +57,6 @@ public:
 private:
     static void BuildMainScreen(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildPopups(MainMenuManager& menu, engine::GameObject* canvas);
-    static void BuildOtherScreens(MainMenuManager& menu, engine::GameObject* canvas);
     /// Settings, credits, debug and best-time screens, and the main screen's ways to them.
     static void BuildSettingsScreens(MainMenuManager& menu, engine::GameObject* canvas);
     struct Audio {
@@ -70,6 +69,9 @@ private:
     static void BuildLevelLists(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildFreeDrive(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildKorvanScreen(MainMenuManager& menu, engine::GameObject* canvas);
+    /// The garage screen, its panels and rows, the stats panel and the coin popup
+    /// (MainMenuScene_Garage.cpp).
+    static void BuildGarage(MainMenuManager& menu, engine::GameObject* canvas);
 };
 
 }  // namespace velbrook::content

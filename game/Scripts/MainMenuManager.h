@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/render/Color.h"
 #include "platform/services/GameServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PageScroller.h"
 #include "platform/ui/PageView.h"
@@ -28,9 +30,14 @@ class VehicleSwitcher;
 
 namespace velbrook {
 
+class ColorsData;
+class CustomizationElement;
 class GameMode;
+class GarageBuyButton;
 class PlayerDataManager;
 class SFXPlayer;
+class VehicleCustomizationComponent;
+class WheelsSpritesData;
 
 /// The one controller of the menu scene "MainMenu", made anew at every visit: the start-up
 /// (sign-in, the start-up cloud sync behind the loading screen, the first-session jump into car
@@ -40,7 +47,9 @@ class SFXPlayer;
 /// Implementation by area: MainMenuManager.cpp (start-up, screens, main screen),
 /// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
 /// appliers, music fades, settings screen), _Debug.cpp (debug menu, best times, credits),
-/// _Stubs.cpp (garage, cloud panel and privacy button, until built).
+/// _Garage.cpp (shop rows and unlocks), _GaragePickers.cpp (panels, pickers, purchase, test
+/// drive), _GarageStats.cpp (stats panel, coin counter), _Stubs.cpp (cloud panel and privacy
+/// button, until built).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();
@@ -297,6 +306,106 @@ public:
     /// The showroom vehicle's controller as last taken, or none.
     engine::Ref<engine::VehicleController> _currentVehicleController;
 
+    // ---- garage: shop state, pickers, stats and coin display (scene data) ----
+
+    engine::Ref<engine::OrbitCameraRig> _wheelCamera;
+    engine::Ref<engine::OrbitCameraRig> _platesCamera;
+    engine::Ref<engine::Selectable> _garageColorButton;
+    engine::Ref<engine::Selectable> _garageWheelsButton;
+    engine::Ref<engine::Selectable> _garagePlatesButton;
+    engine::Ref<engine::Selectable> _garageSensorsButton;
+    engine::Ref<engine::GameObject> _newCarExclamation;
+    engine::Ref<engine::GameObject> _newPaintExclamation;
+    engine::Ref<engine::GameObject> _newWheelsExclamation;
+    engine::Ref<engine::GameObject> _newPlatesExclamation;
+    engine::Ref<engine::GameObject> _newSensorsExclamation;
+    engine::Ref<engine::GameObject> _customizeCarButtons;
+    engine::Ref<engine::GameObject> _lockedCarWindow;
+    engine::Ref<engine::Text> _carLockedText;
+    engine::Ref<engine::GameObject> _customizationVehiclesContainer;
+    engine::Ref<engine::GameObject> _customizationColorsContainer;
+    engine::Ref<engine::GameObject> _customizationWheelsContainer;
+    engine::Ref<engine::GameObject> _customizationPlatesContainer;
+    engine::Ref<engine::GameObject> _customizationSensorsContainer;
+    engine::Ref<engine::GameObject> _customizationVehicleStatsContainer;
+    engine::Ref<engine::GameObject> _customizationVehicleStatsInfoButton;
+    engine::Ref<engine::GameObject> _customizationColorMetallicButton;
+    std::vector<engine::Ref<CustomizationElement>> _shopVehicles;
+    std::vector<engine::Ref<CustomizationElement>> _shopColors;
+    std::vector<engine::Ref<CustomizationElement>> _shopWheels;
+    std::vector<engine::Ref<CustomizationElement>> _shopPlates;
+    std::vector<engine::Ref<CustomizationElement>> _shopSensors;
+    engine::Ref<GarageBuyButton> _garageBuyButton;
+    /// Shown instead of the buy button while the balance is below the price.
+    engine::Ref<engine::GameObject> _garageNotEnoughCoinsIndicator;
+    /// The test-drive button; its price and vehicle are scene wiring.
+    engine::Ref<GarageBuyButton> _garageTestButton;
+    /// Shown while the shown vehicle's finish is metallic.
+    engine::Ref<engine::GameObject> _metallicTick;
+    /// Object k - 1 describes sensor set k.
+    std::vector<engine::Ref<engine::GameObject>> _sensorsInfo;
+    engine::Ref<engine::GameObject> _sensorsInfoContainer;
+    std::shared_ptr<ColorsData> _colorsData;
+    std::shared_ptr<WheelsSpritesData> _wheelsSpritesData;
+    engine::Ref<engine::Text> _addMoneyCount;
+    engine::Ref<engine::GameObject> _addMoneyPopup;
+    engine::Color _substractMoneyColor = engine::Color::red();
+    engine::Color _addMoneyColor = engine::Color::green();
+    engine::Ref<engine::Text> _vehicleEngineTypeLabel;
+    engine::Ref<engine::Text> _vehiclePowerLabel;
+    engine::Ref<engine::Text> _vehicleDifficultyLabel;
+    engine::Ref<engine::Text> _vehicleDriveLabel;
+    engine::Ref<engine::Text> _vehicleMoneyMultiplierLabel;
+    engine::Ref<engine::Text> _vehicleNameLabel;
+    engine::Ref<engine::Image> _vehiclePowerBar;
+    engine::Ref<engine::Image> _vehicleDifficultyBar;
+    engine::Ref<engine::Image> _vehicleMoneyMultiplierBar;
+    engine::Ref<engine::GameObject> _engineElectricIcon;
+    engine::Ref<engine::GameObject> _engineIceIcon;
+    engine::Ref<engine::GameObject> _driveFwd;
+    engine::Ref<engine::GameObject> _driveRwd;
+    engine::Ref<engine::GameObject> _driveAwd;
+
+    // ---- garage: shop state and unlocks ----
+
+    void UpdateShopItems();
+    void OnVehicleSwitch();
+
+    // ---- garage: pickers, purchase, test drive ----
+
+    void CustomizationShowVehicle(int _ID);
+    void CustomizationShowVehicles();
+    void CustomizationShowColors();
+    void CustomizationShowWheels();
+    void CustomizationShowPlates();
+    void CustomizationShowSensors();
+    void CustomizationHideVehicles();
+    void CustomizationHideColors();
+    void CustomizationHideWheels();
+    void CustomizationHidePlates();
+    void CustomizationHideSensors();
+    /// The finish button: metallic and matte in turn; free, stored at once.
+    void CustomizationChangeColor_1();
+    void CustomizationBuyButtonPress();
+    void CustomizationTestButtonPress();
+    void CustomizationBackButton();
+    void UpdateShopWheelsSprites();
+    void ShowSensorsInfo(int _sensorsID);
+    void ShowSensorsInfoIfPossible();
+
+    // ---- garage: vehicle stats and coin display ----
+
+    void UpdateVehicleStats();
+    void ToggleVehicleStats();
+    void ShowVehicleStats();
+    void HideVehicleStats();
+    void UpdateCoins(int _value);
+    void UpdateCoinsThatAreAdded(int _value);
+    void UpdateCoinsThatAreSubstracted(int _value);
+    void StartMoneyCountSound();
+    void StopMoneyCountSound();
+    void HideAddMoneyPopup();
+
     // ---- start-up sync ----
 
     using SyncComplete = std::function<void()>;
@@ -326,6 +435,23 @@ private:
     void PlayClick();
     /// Shows the showroom's vehicle `id`, dropping the held controller.
     void ShowShowroomVehicle(int id);
+    /// The switcher's active index, or 0 without a showroom.
+    int ShownVehicleIndex() const;
+    /// The held controller's customisation component, or null (garage steps are then skipped).
+    VehicleCustomizationComponent* ShownCustomization() const;
+    /// Shows the stats panel or its info button, by _vehicleStatsVisible.
+    void ShowStatsOrInfoButton();
+    /// The localised "Garage_CompleteToUnlock" with `requirement` as {0}, on the locked notice.
+    void ShowLockedNotice(int requirement);
+    /// Buy button and indicator for a row on offer at unlock cell `itemID`.
+    void OfferForSale(const CustomizationElement& row, int itemID);
+    void HideBuyOffer();
+    /// The five category badges from the record's new-item marks.
+    void UpdateCategoryBadges();
+    /// Picker steps 1 and 2 on row `id`; false (nothing done) when there is no such row.
+    bool BeginPick(const std::vector<engine::Ref<CustomizationElement>>& rows, int id);
+    /// The opening steps every panel shares: click, refresh, customise buttons off.
+    void BeginShowPanel();
 
     bool _startupSyncFinished = false;
     bool _startupSyncSucceeded = false;  ///< kept; nothing reads it

@@ -25,13 +25,16 @@ inline void SetFill(const engine::Ref<engine::Image>& bar, float fill) {
 inline std::string Localized(std::string_view key) {
     return engine::LocalizationTable::Get().GetText(key);
 }
-/// The localised text of `key` used as a format with `arg` as {0}.
-inline std::string LocalizedFormat(std::string_view key, int arg) {
-    std::string text = Localized(key);
-    const std::string value = std::to_string(arg);
+/// Every "{0}" of `text` replaced by `value`; any other brace is kept as it is, so a
+/// translation can never make this throw.
+inline std::string SubstituteFirst(std::string text, std::string_view value) {
     for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size()))
         text.replace(at, 3, value);
     return text;
+}
+/// The localised text of `key` used as a format with `arg` as {0}.
+inline std::string LocalizedFormat(std::string_view key, int arg) {
+    return SubstituteFirst(Localized(key), std::to_string(arg));
 }
 /// a "/" b.
 inline std::string Progress(int a, int b) { return std::to_string(a) + "/" + std::to_string(b); }

@@ -257,6 +257,7 @@ TEST_F(MainMenuSettingsTest, TheCheatsChangeTheRecordWithoutAClickAndOnlyMoneyAn
     ASSERT_TRUE(Press(std::string(DEBUG) + "AddMoney_10000"));
     EXPECT_EQ(record->GetCurrentMoney(), money + 10000);
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    StepSeconds(2.5f);  // the counter counts up to the new balance
     EXPECT_EQ(Label(menu->_moneyCount), NumberFormat::FormatN0(money + 10000));
 
     ASSERT_TRUE(Press(std::string(DEBUG) + "ClearSave"));
