@@ -51,6 +51,7 @@ MainMenuManager* MainMenuScene::Build() {
     BuildKorvanScreen(*menu, canvas);
     BuildOtherScreens(*menu, canvas);
     BuildPopups(*menu, canvas);
+    BuildPrivacy(*menu, canvas);
     return menu;
 }
 

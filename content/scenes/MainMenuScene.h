@@ -68,6 +68,8 @@ private:
     static void BuildLevelLists(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildFreeDrive(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildKorvanScreen(MainMenuManager& menu, engine::GameObject* canvas);
+    /// The settings screen's privacy button and the consent popups (MainMenuScene_Privacy.cpp).
+    static void BuildPrivacy(MainMenuManager& menu, engine::GameObject* canvas);
 };
 
 }  // namespace velbrook::content

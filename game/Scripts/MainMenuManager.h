@@ -39,7 +39,8 @@ class SFXPlayer;
 ///
 /// Implementation by area: MainMenuManager.cpp (start-up, screens, main screen),
 /// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
-/// appliers, music fades), _Stubs.cpp (garage, cloud panel and privacy button, until built).
+/// appliers, music fades), _Privacy.cpp (privacy button, consent popups), _Stubs.cpp (garage
+/// and cloud panel, until built).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();
@@ -254,7 +255,21 @@ public:
     void OnLoadFromCloudButtonPressed();
     void OnLoadFromCloud_Yes();
     void OnLoadFromCloud_No();
+
+    // ---- privacy options and consent popups (MainMenuManager_Privacy.cpp) ----
+
+    engine::Ref<engine::GameObject> _privacyButton;
+    engine::Ref<engine::GameObject> _popupNoConsent;
+    engine::Ref<engine::GameObject> _popupNoInternet;
+    /// Shows the privacy button only while the consent service requires privacy options.
     void UpdatePrivacyButton();
+    void ShowPrivacyForm();
+    void ShowNoConsentMessage();
+    void ShowNoInternetMessage();
+    void HideConsentOrInternetMessage();
+    void NoInternetTryAgain();
+    /// Debug: forgets the consent service's stored consent; the flow's own state stays.
+    void Cheat_ResetConsent();
 
     /// The showroom vehicle's controller as last taken, or none.
     engine::Ref<engine::VehicleController> _currentVehicleController;

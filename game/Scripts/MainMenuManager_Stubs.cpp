@@ -1,6 +1,5 @@
-// Operations of the menu whose areas are not built yet: the garage, the cloud-save panel and
-// the privacy button. Each does the least that keeps the menu running; the area's own file
-// replaces it.
+// Operations of the menu whose areas are not built yet: the garage and the cloud-save panel.
+// Each does the least that keeps the menu running; the area's own file replaces it.
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/MainMenuShared.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -41,9 +40,5 @@ bool MainMenuManager::StartupSyncWithCloudManager(SyncComplete onComplete, SyncE
     (void)onError;
     return false;
 }
-
-// ---- privacy button ----
-
-void MainMenuManager::UpdatePrivacyButton() {}
 
 }  // namespace velbrook
