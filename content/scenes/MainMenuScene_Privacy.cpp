@@ -9,8 +9,8 @@ using M = MenuWidgets;
 
 void MainMenuScene::BuildPrivacy(MainMenuManager& menu, engine::GameObject* canvas) {
     // Hidden until the settings screen's refresh finds privacy options required.
-    engine::Button* privacy =
-        M::MakeButton("PrivacyButton", menu._gameSettingsScreen.get(), "MainMenu_Privacy", {0, -420, 0}, false);
+    engine::Button* privacy = M::MakeButton("PrivacyButton", menu._gameSettingsScreen.get(),
+                                            "MainMenu_Privacy", {0, -420, 0}, false);
     menu._privacyButton = privacy->gameObject();
     M::OnClick(privacy, &menu, &MainMenuManager::ShowPrivacyForm);
 
@@ -19,8 +19,9 @@ void MainMenuScene::BuildPrivacy(MainMenuManager& menu, engine::GameObject* canv
         const char* messageKey;
         engine::Ref<engine::GameObject>& field;
     };
-    for (const Popup& p : {Popup{"PopupNoConsent", "MainMenu_NoConsent_Message", menu._popupNoConsent},
-                           Popup{"PopupNoInternet", "MainMenu_NoInternet_Message", menu._popupNoInternet}}) {
+    for (const Popup& p :
+         {Popup{"PopupNoConsent", "MainMenu_NoConsent_Message", menu._popupNoConsent},
+          Popup{"PopupNoInternet", "MainMenu_NoInternet_Message", menu._popupNoInternet}}) {
         engine::GameObject* popup = W::Panel(p.name, canvas, false);
         p.field = popup;
         W::LocalizedLabel("Message", popup, p.messageKey, {0, 80, 0});

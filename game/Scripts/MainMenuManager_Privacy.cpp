@@ -18,21 +18,32 @@ void MainMenuManager::ShowPrivacyForm() {
     engine::Log::Info("Showing privacy options form.");
     if (_popupNoConsent && _popupNoConsent->activeSelf()) HideConsentOrInternetMessage();
     // The form may close after the menu has gone, so its answer only logs.
-    engine::ConsentService::Get().ShowPrivacyOptionsForm([](std::optional<engine::ConsentError> error) {
-        if (error) engine::Log::Error("Error showing privacy options form with error: " + error->Message);
-    });
+    engine::ConsentService::Get().ShowPrivacyOptionsForm(
+        [](std::optional<engine::ConsentError> error) {
+            if (error)
+                engine::Log::Error("Error showing privacy options form with error: " +
+                                   error->Message);
+        });
 }
 
-void MainMenuManager::ShowNoConsentMessage() { SetShown(_popupNoConsent, true); }
-void MainMenuManager::ShowNoInternetMessage() { SetShown(_popupNoInternet, true); }
+void MainMenuManager::ShowNoConsentMessage() {
+    SetShown(_popupNoConsent, true);
+}
+void MainMenuManager::ShowNoInternetMessage() {
+    SetShown(_popupNoInternet, true);
+}
 
 void MainMenuManager::HideConsentOrInternetMessage() {
     SetShown(_popupNoConsent, false);
     SetShown(_popupNoInternet, false);
 }
 
-void MainMenuManager::NoInternetTryAgain() { HideConsentOrInternetMessage(); }
+void MainMenuManager::NoInternetTryAgain() {
+    HideConsentOrInternetMessage();
+}
 
-void MainMenuManager::Cheat_ResetConsent() { engine::ConsentService::Get().Reset(); }
+void MainMenuManager::Cheat_ResetConsent() {
+    engine::ConsentService::Get().Reset();
+}
 
 }  // namespace velbrook

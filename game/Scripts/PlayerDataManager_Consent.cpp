@@ -30,9 +30,11 @@ void PlayerDataManager::InitializeAdsAndConsentIfNeeded() {
     engine::ConsentRequestParameters parameters;
     parameters.TagForUnderAgeOfConsent = false;
     engine::Ref<PlayerDataManager> self = this;
-    engine::ConsentService::Get().Update(parameters, [self](std::optional<engine::ConsentError> error) {
-        if (PlayerDataManager* record = self.get()) record->OnConsentInfoUpdated(error);
-    });
+    engine::ConsentService::Get().Update(parameters,
+                                         [self](std::optional<engine::ConsentError> error) {
+                                             if (PlayerDataManager* record = self.get())
+                                                 record->OnConsentInfoUpdated(error);
+                                         });
 }
 
 void PlayerDataManager::OnConsentInfoUpdated(const std::optional<engine::ConsentError>& error) {
@@ -69,7 +71,8 @@ void PlayerDataManager::OnConsentFormDismissed(const std::optional<engine::Conse
     if (canRequestAds)
         InitializeMobileAds();
     else
-        engine::Log::Info(std::string(ADS_PREFIX) + "Ads cannot be requested after the consent step.");
+        engine::Log::Info(std::string(ADS_PREFIX) +
+                          "Ads cannot be requested after the consent step.");
 }
 
 void PlayerDataManager::ScheduleConsentRetry() {

@@ -29,10 +29,11 @@ struct LaunchAnswer {
 
 std::shared_ptr<RequestAnswer> RequestReview() {
     auto answer = std::make_shared<RequestAnswer>();
-    engine::StoreReview::Get().RequestReviewFlow([answer](std::optional<engine::ReviewInfo> info, const std::string&) {
-        answer->info = info;
-        answer->done = true;
-    });
+    engine::StoreReview::Get().RequestReviewFlow(
+        [answer](std::optional<engine::ReviewInfo> info, const std::string&) {
+            answer->info = info;
+            answer->done = true;
+        });
     return answer;
 }
 
@@ -66,9 +67,13 @@ bool PlayerDataManager::ShowReviewQuestion() {
     return true;
 }
 
-void PlayerDataManager::StartReviewProcess() { StartCoroutine("ReviewFlow", ReviewFlow()); }
+void PlayerDataManager::StartReviewProcess() {
+    StartCoroutine("ReviewFlow", ReviewFlow());
+}
 
-void PlayerDataManager::RateAndReview() { StartReviewProcess(); }
+void PlayerDataManager::RateAndReview() {
+    StartReviewProcess();
+}
 
 engine::Routine PlayerDataManager::ReviewFlow() {
     engine::Log::Warning("Launch review");

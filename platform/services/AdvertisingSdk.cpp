@@ -6,7 +6,9 @@
 
 namespace engine {
 
-AdvertisingSdk& AdvertisingSdk::Get() { return ServiceSlot<AdvertisingSdk, LocalAdvertisingSdk>::Get(); }
+AdvertisingSdk& AdvertisingSdk::Get() {
+    return ServiceSlot<AdvertisingSdk, LocalAdvertisingSdk>::Get();
+}
 
 void AdvertisingSdk::Initialize(std::function<void()> onDone) {
     ++initializeCalls_;

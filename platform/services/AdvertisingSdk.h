@@ -21,7 +21,8 @@ public:
     static AdvertisingSdk& Get();
     template <class T, class... Args>
     static T& Use(Args&&... args) {
-        return ServiceSlot<AdvertisingSdk, LocalAdvertisingSdk>::Use<T>(std::forward<Args>(args)...);
+        return ServiceSlot<AdvertisingSdk, LocalAdvertisingSdk>::Use<T>(
+            std::forward<Args>(args)...);
     }
 
     void Initialize(std::function<void()> onDone);

@@ -15,12 +15,17 @@ void AnswerQueue::Post(int frames, std::function<void()> answer) {
     items_.push_back({frames < 0 ? -1 : Time::frameCount() + frames, std::move(answer)});
 }
 
-void AnswerQueue::AnswerDue() { Run(false); }
+void AnswerQueue::AnswerDue() {
+    Run(false);
+}
 
-void AnswerQueue::Release() { Run(true); }
+void AnswerQueue::Release() {
+    Run(true);
+}
 
 int AnswerQueue::held() const {
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.dueFrame < 0; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.dueFrame < 0; }));
 }
 
 void AnswerQueue::Run(bool held) {

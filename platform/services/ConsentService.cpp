@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ConsentService& ConsentService::Get() { return ServiceSlot<ConsentService, LocalConsentService>::Get(); }
+ConsentService& ConsentService::Get() {
+    return ServiceSlot<ConsentService, LocalConsentService>::Get();
+}
 
 void ConsentService::Update(const ConsentRequestParameters& parameters, ConsentCallback onDone) {
     ++updates_;

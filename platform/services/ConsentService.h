@@ -40,21 +40,26 @@ public:
     static ConsentService& Get();
     template <class T, class... Args>
     static T& Use(Args&&... args) {
-        return ServiceSlot<ConsentService, LocalConsentService>::Use<T>(std::forward<Args>(args)...);
+        return ServiceSlot<ConsentService, LocalConsentService>::Use<T>(
+            std::forward<Args>(args)...);
     }
 
     void Update(const ConsentRequestParameters& parameters, ConsentCallback onDone);
     bool CanRequestAds() const { return CanRequestAdsNow(); }
     /// Shows the consent form only when the service requires one; onDone gets its error or none.
     void LoadAndShowConsentFormIfRequired(ConsentCallback onDone);
-    PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const { return PrivacyStatusNow(); }
+    PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const {
+        return PrivacyStatusNow();
+    }
     void ShowPrivacyOptionsForm(ConsentCallback onDone);
     /// Forgets the stored consent state.
     void Reset();
 
     int updates() const { return updates_; }
     /// Parameters of the last update, if any.
-    const std::optional<ConsentRequestParameters>& lastParameters() const { return lastParameters_; }
+    const std::optional<ConsentRequestParameters>& lastParameters() const {
+        return lastParameters_;
+    }
     int formRequests() const { return formRequests_; }
     int consentFormsShown() const { return consentFormsShown_; }
     int privacyFormsShown() const { return privacyFormsShown_; }

@@ -11,7 +11,9 @@ std::optional<ConsentError> LocalConsentService::UpdateAnswer() {
     return std::nullopt;
 }
 
-bool LocalConsentService::CanRequestAdsNow() const { return state_.GetInt(CONSENT_KEY, 0) == 1; }
+bool LocalConsentService::CanRequestAdsNow() const {
+    return state_.GetInt(CONSENT_KEY, 0) == 1;
+}
 
 ConsentService::FormAnswer LocalConsentService::ConsentFormAnswer() {
     if (!informationCurrent_ || CanRequestAdsNow()) return {};

@@ -16,7 +16,9 @@ public:
         formError_ = std::move(error);
     }
     void SetPrivacyStatus(PrivacyOptionsRequirementStatus status) { privacyStatus_ = status; }
-    void SetPrivacyFormError(std::optional<std::string> message) { privacyFormError_ = std::move(message); }
+    void SetPrivacyFormError(std::optional<std::string> message) {
+        privacyFormError_ = std::move(message);
+    }
     /// 0 answers inside the call, n > 0 n frames later.
     void SetAnswerDelayFrames(int frames) { delay_ = frames < 0 ? 0 : frames; }
     /// Keeps every later answer until ReleaseAnswers().

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-StoreReview& StoreReview::Get() { return ServiceSlot<StoreReview, LocalStoreReview>::Get(); }
+StoreReview& StoreReview::Get() {
+    return ServiceSlot<StoreReview, LocalStoreReview>::Get();
+}
 
 void StoreReview::RequestReviewFlow(RequestDone onDone) {
     ++requests_;

@@ -25,7 +25,8 @@ struct ReviewInfo {
 /// ScriptedStoreReview).
 class StoreReview {
 public:
-    using RequestDone = std::function<void(std::optional<ReviewInfo> info, const std::string& error)>;
+    using RequestDone =
+        std::function<void(std::optional<ReviewInfo> info, const std::string& error)>;
     using LaunchDone = std::function<void(std::optional<std::string> error)>;
 
     virtual ~StoreReview() = default;

@@ -6,12 +6,12 @@
 #include "content/scenes/HudScene.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/Small/ParkingSpot.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/AdvertisingSdk.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/ScriptedConsentService.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/services/ScriptedStoreReview.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/content/ContentFixture.h"
 
@@ -26,7 +26,9 @@ namespace {
 
 class ConsentReviewSessionTest : public ContentFixture {
 protected:
-    static PlayerDataManager* Record() { return velbrook::Singleton<PlayerDataManager>::Instance(); }
+    static PlayerDataManager* Record() {
+        return velbrook::Singleton<PlayerDataManager>::Instance();
+    }
     static bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 
     /// A later session: a save exists, so the first scene leads to the menu's main screen.
@@ -36,10 +38,13 @@ protected:
     }
     void LoadFirstSceneUntilTheMainScreen() {
         SceneManager::LoadScene("Start");
-        ASSERT_TRUE(StepUntil([] {
-            auto* menu = FindObjectOfType<MainMenuManager>();
-            return menu && Shown(menu->_mainMenuScreen);
-        }, 900)) << "the main screen never showed";
+        ASSERT_TRUE(StepUntil(
+            [] {
+                auto* menu = FindObjectOfType<MainMenuManager>();
+                return menu && Shown(menu->_mainMenuScreen);
+            },
+            900))
+            << "the main screen never showed";
     }
     static int SdkEventIndex(const std::string& name) {
         const auto& events = AnalyticsSdk::Get().LoggedEvents();
@@ -120,10 +125,12 @@ TEST_F(ConsentReviewSessionTest, OfflineTheFlowRetriesOncePerTenSecondsThroughAL
     EXPECT_EQ(consent.updates(), atHud + 2);
 
     SceneManager::LoadScene("MainMenu");
-    ASSERT_TRUE(StepUntil([] {
-        auto* menu = FindObjectOfType<MainMenuManager>();
-        return menu && Shown(menu->_mainMenuScreen);
-    }, 300));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* menu = FindObjectOfType<MainMenuManager>();
+            return menu && Shown(menu->_mainMenuScreen);
+        },
+        300));
     const int atMenu = consent.updates();
     StepSeconds(25.0f);
     EXPECT_EQ(consent.updates(), atMenu + 2);
@@ -131,7 +138,8 @@ TEST_F(ConsentReviewSessionTest, OfflineTheFlowRetriesOncePerTenSecondsThroughAL
     EXPECT_EQ(AdvertisingSdk::Get().initializeCalls(), 0);
 }
 
-TEST_F(ConsentReviewSessionTest, AYesToTheQuestionAtProgressFiveRunsTheReviewAndTheNextSaveKeepsIt) {
+TEST_F(ConsentReviewSessionTest,
+       AYesToTheQuestionAtProgressFiveRunsTheReviewAndTheNextSaveKeepsIt) {
     auto& store = StoreReview::Use<ScriptedStoreReview>();
     Record()->SetLevelsFinished(5);
     UIManager* ui = PlayFromMenu(1, 1, 1);
@@ -149,7 +157,8 @@ TEST_F(ConsentReviewSessionTest, AYesToTheQuestionAtProgressFiveRunsTheReviewAnd
     EXPECT_FALSE(Record()->ShowReviewQuestion());
 }
 
-TEST_F(ConsentReviewSessionTest, WinningCarLevelTwentyTwoSignedInReportsOnceUnderTheSettingsIdentifier) {
+TEST_F(ConsentReviewSessionTest,
+       WinningCarLevelTwentyTwoSignedInReportsOnceUnderTheSettingsIdentifier) {
     auto& services = GameServices::Use<ScriptedGameServices>();
     services.SetSignedIn(true);
     Record()->SetLevelsFinished(21);

@@ -28,7 +28,8 @@ TEST_F(AchievementUnlockTest, SignedInTheSettingsIdentifierIsReportedComplete) {
     ASSERT_EQ(services->progressReports().size(), 2u);
     EXPECT_EQ(services->progressReports()[0].id, "ACH_TEST_CAREFUL");
     EXPECT_DOUBLE_EQ(services->progressReports()[0].percent, 100.0);
-    EXPECT_EQ(services->progressReports()[1].id, Settings::GetString("achievement_full_progress", "?"));
+    EXPECT_EQ(services->progressReports()[1].id,
+              Settings::GetString("achievement_full_progress", "?"));
 }
 
 TEST_F(AchievementUnlockTest, SignedOutNothingReachesThePlatform) {

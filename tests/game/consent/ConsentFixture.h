@@ -40,12 +40,14 @@ protected:
         std::vector<std::string> names;
         const auto& queued = velbrook::FEAnalytics::QueuedEvents();
         for (size_t i = eventsBefore; i < queued.size(); ++i)
-            if (queued[i].Name == "consent_flow_finished" || queued[i].Name == "mobile_ads_initialized")
+            if (queued[i].Name == "consent_flow_finished" ||
+                queued[i].Name == "mobile_ads_initialized")
                 names.push_back(queued[i].Name);
         return names;
     }
     /// The integer parameter `name` of the last event `event`, if any.
-    static std::optional<std::int64_t> IntParameter(const std::string& event, const std::string& name) {
+    static std::optional<std::int64_t> IntParameter(const std::string& event,
+                                                    const std::string& name) {
         const auto& queued = velbrook::FEAnalytics::QueuedEvents();
         for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
             if (it->Name != event) continue;
@@ -55,7 +57,8 @@ protected:
         }
         return std::nullopt;
     }
-    static std::optional<std::string> TextParameter(const std::string& event, const std::string& name) {
+    static std::optional<std::string> TextParameter(const std::string& event,
+                                                    const std::string& name) {
         for (const auto& e : velbrook::FEAnalytics::QueuedEvents()) {
             if (e.Name != event) continue;
             for (const auto& p : e.Parameters)

@@ -63,7 +63,8 @@ TEST_F(MenuPrivacyTest, AFormErrorIsLoggedEvenAfterTheMenuHasGone) {
     Step(3);
     EXPECT_EQ(Menu(), nullptr);
     ASSERT_FALSE(Lines(LogLevel::Error).empty());
-    EXPECT_EQ(Lines(LogLevel::Error).back(), "Error showing privacy options form with error: form unavailable");
+    EXPECT_EQ(Lines(LogLevel::Error).back(),
+              "Error showing privacy options form with error: form unavailable");
 }
 
 TEST_F(MenuPrivacyTest, TryAgainHidesBothPopupsAndTheCheatResetsTheServiceAlone) {

@@ -42,7 +42,8 @@ struct QuietCase {
     int after;
 };
 
-class QuietStreakTest : public SummaryAchievementsTest, public testing::WithParamInterface<QuietCase> {};
+class QuietStreakTest : public SummaryAchievementsTest,
+                        public testing::WithParamInterface<QuietCase> {};
 
 TEST_P(QuietStreakTest, ReportsNothing) {
     const QuietCase c = GetParam();
@@ -61,14 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuietStreakTest,
                                          QuietCase{"CollisionAtTwentyNine", 29, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ParkedInReverseTest : public SummaryAchievementsTest, public testing::WithParamInterface<int> {};
+class ParkedInReverseTest : public SummaryAchievementsTest,
+                            public testing::WithParamInterface<int> {};
 
 TEST_P(ParkedInReverseTest, LevelTwentyTwoOfEitherKindReports) {
     ASSERT_NO_FATAL_FAILURE(Begin(GetParam(), 22, VEHICLE_X100));
     Win();
     CloseAnnouncements();
     const std::vector<std::string> reported = Reported();
-    EXPECT_NE(std::find(reported.begin(), reported.end(), Id(AchievementIds::achievement_parked_in_reverse)),
+    EXPECT_NE(std::find(reported.begin(), reported.end(),
+                        Id(AchievementIds::achievement_parked_in_reverse)),
               reported.end())
         << testing::PrintToString(reported);
 }

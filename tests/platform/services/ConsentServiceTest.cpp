@@ -21,7 +21,8 @@ TEST_F(ConsentServiceTest, LocallyTheFirstFormRecordsConsentUntilAReset) {
     ConsentService& consent = ConsentService::Get();
     ASSERT_NE(dynamic_cast<LocalConsentService*>(&consent), nullptr);
     const auto file = dataDir / LocalConsentService::STATE_FILE;
-    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(), PrivacyOptionsRequirementStatus::Unknown);
+    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(),
+              PrivacyOptionsRequirementStatus::Unknown);
     EXPECT_FALSE(consent.CanRequestAds());
 
     std::optional<std::optional<ConsentError>> updated, formed;
@@ -30,7 +31,8 @@ TEST_F(ConsentServiceTest, LocallyTheFirstFormRecordsConsentUntilAReset) {
     Step();
     ASSERT_TRUE(updated);
     EXPECT_FALSE(*updated);
-    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(), PrivacyOptionsRequirementStatus::Required);
+    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(),
+              PrivacyOptionsRequirementStatus::Required);
     consent.LoadAndShowConsentFormIfRequired([&](std::optional<ConsentError> e) { formed = e; });
     Step();
     ASSERT_TRUE(formed);
@@ -49,7 +51,8 @@ TEST_F(ConsentServiceTest, LocallyTheFirstFormRecordsConsentUntilAReset) {
     EXPECT_EQ(consent.resets(), 1);
     EXPECT_FALSE(consent.CanRequestAds());
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(), PrivacyOptionsRequirementStatus::Unknown);
+    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(),
+              PrivacyOptionsRequirementStatus::Unknown);
 }
 
 TEST_F(ConsentServiceTest, ScriptedAnswersAreReadWhenGivenAndComeLaterNowOrWhenReleased) {
@@ -92,7 +95,8 @@ TEST_F(ConsentServiceTest, ScriptedAnswersAreReadWhenGivenAndComeLaterNowOrWhenR
     consent.SetCanRequestAds(false);
     EXPECT_FALSE(consent.CanRequestAds());
     consent.SetPrivacyStatus(PrivacyOptionsRequirementStatus::Required);
-    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(), PrivacyOptionsRequirementStatus::Required);
+    EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(),
+              PrivacyOptionsRequirementStatus::Required);
 }
 
 TEST_F(ConsentServiceTest, AnswersOwedByAReplacedServiceAreDropped) {
