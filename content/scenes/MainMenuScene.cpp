@@ -52,6 +52,7 @@ MainMenuManager* MainMenuScene::Build() {
     BuildSettingsScreens(*menu, canvas);
     BuildGarage(*menu, canvas);
     BuildPopups(*menu, canvas);
+    BuildPrivacy(*menu, canvas);
     return menu;
 }
 

@@ -72,6 +72,8 @@ private:
     /// The garage screen, its panels and rows, the stats panel and the coin popup
     /// (MainMenuScene_Garage.cpp).
     static void BuildGarage(MainMenuManager& menu, engine::GameObject* canvas);
+    /// The settings screen's privacy button and the consent popups (MainMenuScene_Privacy.cpp).
+    static void BuildPrivacy(MainMenuManager& menu, engine::GameObject* canvas);
 };
 
 }  // namespace velbrook::content

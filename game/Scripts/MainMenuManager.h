@@ -48,8 +48,8 @@ class WheelsSpritesData;
 /// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
 /// appliers, music fades, settings screen), _Debug.cpp (debug menu, best times, credits),
 /// _Garage.cpp (shop rows and unlocks), _GaragePickers.cpp (panels, pickers, purchase, test
-/// drive), _GarageStats.cpp (stats panel, coin counter), _Stubs.cpp (cloud panel and privacy
-/// button, until built).
+/// drive), _GarageStats.cpp (stats panel, coin counter), _Privacy.cpp (privacy button, consent
+/// popups), _Stubs.cpp (cloud panel, until built).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();
@@ -275,7 +275,6 @@ public:
     void Cheat_SetBusLevelsFinished(int _value);
     void Cheat_ClearSave();
     void Cheat_LevelsUnlocked();
-    void Cheat_ResetConsent();
     void Cheat_ToggleFPS();
     void ScreenChange_to_DebugMenu();
     void ScreenChange_to_BestTimeCheck();
@@ -301,7 +300,21 @@ public:
     void OnLoadFromCloudButtonPressed();
     void OnLoadFromCloud_Yes();
     void OnLoadFromCloud_No();
+
+    // ---- privacy options and consent popups (MainMenuManager_Privacy.cpp) ----
+
+    engine::Ref<engine::GameObject> _privacyButton;
+    engine::Ref<engine::GameObject> _popupNoConsent;
+    engine::Ref<engine::GameObject> _popupNoInternet;
+    /// Shows the privacy button only while the consent service requires privacy options.
     void UpdatePrivacyButton();
+    void ShowPrivacyForm();
+    void ShowNoConsentMessage();
+    void ShowNoInternetMessage();
+    void HideConsentOrInternetMessage();
+    void NoInternetTryAgain();
+    /// Debug: forgets the consent service's stored consent; the flow's own state stays.
+    void Cheat_ResetConsent();
 
     /// The showroom vehicle's controller as last taken, or none.
     engine::Ref<engine::VehicleController> _currentVehicleController;

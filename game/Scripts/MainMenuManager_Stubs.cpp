@@ -1,6 +1,5 @@
-// Operations of the menu whose areas are not built yet: the cloud-save panel and the privacy
-// button. Each does the least that keeps the menu running; the area's own file
-// replaces it.
+// Operations of the menu whose area is not built yet: the cloud-save panel. Each does the least
+// that keeps the menu running; the area's own file replaces it.
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/MainMenuShared.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -24,14 +23,5 @@ bool MainMenuManager::StartupSyncWithCloudManager(SyncComplete onComplete, SyncE
     (void)onError;
     return false;
 }
-
-// ---- privacy button ----
-
-void MainMenuManager::UpdatePrivacyButton() {}
-
-// ---- consent ----
-
-// No consent service yet: nothing to reset.
-void MainMenuManager::Cheat_ResetConsent() {}
 
 }  // namespace velbrook

@@ -10,6 +10,8 @@
 
 #include "game/Scripts/GameEvent.h"
 #include "game/Scripts/Small/Singleton.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/StoreReview.h"
 
 namespace velbrook {
 
@@ -21,8 +23,8 @@ namespace velbrook {
 /// Implementation by area: PlayerDataManager.cpp (creation, defaults, tables),
 /// _Progression.cpp (progress, economy, customisation), _SaveData.cpp (record, table texts,
 /// signature, byte encoding), _Save.cpp (save file lifecycle), _Bytes.cpp (byte interface),
-/// _Cloud.cpp (cloud upload requests), _Stubs.cpp (consent, review and achievements, until
-/// those services are in).
+/// _Cloud.cpp (cloud upload requests), _Consent.cpp (consent flow and the advertising SDK's
+/// start), _Review.cpp (store review prompt), _Achievements.cpp (achievement reports).
 class PlayerDataManager : public Singleton<PlayerDataManager> {
 public:
     // ---- nested types ----
@@ -363,8 +365,10 @@ public:
     void InitializeAdsAndConsentIfNeeded();
     /// Whether to ask for a store review now.
     bool ShowReviewQuestion();
-    /// Starts the store's review flow and returns at once.
+    /// Starts the store's review flow (a routine on the record) and returns at once.
     void StartReviewProcess();
+    /// The same as StartReviewProcess.
+    void RateAndReview();
     /// Reports an achievement as complete while the player is signed in.
     void UnlockAchievement(const std::string& _id);
 
@@ -395,6 +399,20 @@ private:
     /// Every cloud upload the record asks for passes through here.
     void RequestCloudUpload(CloudUploadReason reason, const std::string& description,
                             bool ignoreThrottle);
+
+    // Consent flow steps, each an answer of the consent service or the advertising SDK.
+    void OnConsentInfoUpdated(const std::optional<engine::ConsentError>& error);
+    void OnConsentFormDismissed(const std::optional<engine::ConsentError>& error);
+    /// Clears the started flag and asks for the flow again in 10 s of game time.
+    void ScheduleConsentRetry();
+    void InitializeMobileAds();
+    void OnMobileAdsInitialized();
+
+    // Review flow.
+    engine::Routine ReviewFlow();
+    void OpenStorePage();
+    /// The last successful request's answer, held for one launch of the flow.
+    std::optional<engine::ReviewInfo> _playReviewInfo;
 
     std::int64_t _currentSaveUtcTicks = 0;
     std::int32_t _money = 0;

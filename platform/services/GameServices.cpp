@@ -76,6 +76,15 @@ void GameServices::ShowAchievementsUI() {
     Log::Info("[GameServices] achievements screen shown");
 }
 
+void GameServices::ReportProgress(std::string id, double percent, std::function<void(bool)> onDone) {
+    progressReports_.push_back({id, percent});
+    Queue([this, report = ProgressReport{std::move(id), percent}, onDone = std::move(onDone)] {
+        const bool taken = signedIn_;
+        if (taken) OnProgressTaken(report);
+        if (onDone) onDone(taken);
+    });
+}
+
 void GameServices::Queue(std::function<void()> answer) {
     const int delay = AnswerDelayFrames();
     pending_.push_back({delay < 0 ? -1 : Time::frameCount() + (delay < 1 ? 1 : delay), std::move(answer)});

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,18 @@ public:
     /// Runs the answers that are due; the engine calls it once per frame.
     void AnswerDue();
 
+    // ---- achievement progress ----
+
+    /// One progress report as the platform received it.
+    struct ProgressReport {
+        std::string id;
+        double percent = 0.0;
+    };
+    /// Reports an achievement's progress (100 completes it); onDone gets true when the report
+    /// was taken, which needs a signed-in player.
+    void ReportProgress(std::string id, double percent, std::function<void(bool)> onDone);
+    const std::vector<ProgressReport>& progressReports() const { return progressReports_; }
+
 protected:
     /// What an automatic sign-in answers.
     virtual bool AutomaticSignInAnswer() = 0;
@@ -69,6 +82,8 @@ protected:
     virtual int AnswerDelayFrames() const { return 1; }
 
     void SetSignedIn(bool signedIn) { signedIn_ = signedIn; }
+    /// A report that was taken (signed in), for an implementation to keep.
+    virtual void OnProgressTaken(const ProgressReport& report) { (void)report; }
 
 private:
     static void Install(std::unique_ptr<GameServices> impl);
@@ -86,6 +101,7 @@ private:
     int automaticSignIns_ = 0;
     int manualSignIns_ = 0;
     std::vector<Pending> pending_;
+    std::vector<ProgressReport> progressReports_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/services/LocalGameServices.h"
 
+#include "platform/services/ServiceStateFile.h"
 #include "platform/services/Settings.h"
 
 namespace engine {
@@ -10,6 +11,10 @@ bool LocalGameServices::AutomaticSignInAnswer() { return SignInAllowed(); }
 
 SignInStatus LocalGameServices::ManualSignInAnswer() {
     return SignInAllowed() ? SignInStatus::Success : SignInStatus::Canceled;
+}
+
+void LocalGameServices::OnProgressTaken(const ProgressReport& report) {
+    if (report.percent >= 100.0) ServiceStateFile(ACHIEVEMENTS_FILE).SetInt(report.id, 100);
 }
 
 }  // namespace engine

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RewardCase{"Car12First", CAR, false, 12, VEHICLE_X100, 0, 0, 2200, "0"},
         RewardCase{"Car12ReplayTwoCollisions", CAR, false, 12, VEHICLE_X100, 12, 2, 660, " -440"},
-        RewardCase{"Car12ReplayAfterLaterLevels", CAR, false, 12, VEHICLE_X100, 30, 0, 1100, "0"},
+        RewardCase{"Car12ReplayAfterLaterLevels", CAR, false, 12, VEHICLE_X100, 31, 0, 1100, "0"},
         RewardCase{"Trailer5At125", TRAILER, false, 5, VEHICLE_X125, 0, 0, 3125, "0"},
         RewardCase{"Survival3", CAR, true, 3, VEHICLE_X100, 0, 0, 30000, "0"},
         RewardCase{"Survival3Replay", CAR, true, 3, VEHICLE_X100, 3, 0, 15000, "0"},
