@@ -10,6 +10,7 @@
 
 #include "content/assets/Palette.h"
 #include "content/scenes/GarageItems.h"
+#include "game/AchievementIds.h"
 #include "game/ColorsData.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/Small/CustomizationElement.h"
@@ -18,6 +19,7 @@
 #include "game/Scripts/Small/VehicleCustomizationComponent.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/services/LocalizationTable.h"
+#include "platform/services/ScriptedGameServices.h"
 #include "platform/vehicle/OrbitCameraRig.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSwitcher.h"
@@ -464,6 +466,51 @@ TEST_F(GarageTest, APurchaseCountsTheBalanceDownBetweenOneAndTwoSeconds) {
     menu->UpdateMoneyCount(0);
     EXPECT_FALSE(On(menu->_addMoneyPopup));
     EXPECT_FALSE(menu->IsInvoking("StartMoneyCountSound"));
+}
+
+// The two collection achievements are reported when the garage refreshes its rows with every
+// row of their kind owned, and only while the player is signed in.
+TEST_F(GarageTest, TheCollectionAchievementsAreReportedOnlyForFullCollectionsWhileSignedIn) {
+    struct Case {
+        const char* what;
+        bool vehicles, everything, signedIn;
+        std::vector<std::string> reported;
+    };
+    const std::string cars = velbrook::AchievementIds::achievement_complete_car_collection.id();
+    const std::string all = velbrook::AchievementIds::achievement_garage_connoisseur.id();
+    const Case cases[] = {
+        {"a fresh save", false, false, true, {}},
+        {"every vehicle", true, false, true, {cars}},
+        {"every row", true, true, true, {cars, all}},
+        {"every row, signed out", true, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto& services = GameServices::Use<ScriptedGameServices>();
+        services.SetSignedIn(c.signedIn);
+        PlayerDataManager& r = R();
+        auto own = [&](int first, int count) {
+            for (int i = 0; i < count; ++i) r.ChangeUnlocksData(first + i, 2);
+        };
+        if (c.vehicles) own(r._vehiclesCorrection, 15);
+        if (c.everything) {
+            own(r._colorsCorrection, 35);
+            own(r._wheelsCorrection, 10);
+            own(r._platesCorrection, 20);
+            own(r._sensorsCorrection, 4);
+        }
+        ASSERT_TRUE(OpenGarage());
+        Step(2);
+        std::vector<std::string> reported;
+        for (const auto& report : services.progressReports()) {
+            EXPECT_DOUBLE_EQ(report.percent, 100.0);
+            if (std::find(reported.begin(), reported.end(), report.id) == reported.end())
+                reported.push_back(report.id);
+        }
+        EXPECT_EQ(reported, c.reported);
+    }
 }
 
 }  // namespace
