@@ -50,6 +50,7 @@ MainMenuManager* MainMenuScene::Build() {
     BuildFreeDrive(*menu, canvas);
     BuildKorvanScreen(*menu, canvas);
     BuildOtherScreens(*menu, canvas);
+    BuildCloudPanel(*menu);
     BuildPopups(*menu, canvas);
     return menu;
 }

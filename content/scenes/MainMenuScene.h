@@ -68,6 +68,8 @@ private:
     static void BuildLevelLists(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildFreeDrive(MainMenuManager& menu, engine::GameObject* canvas);
     static void BuildKorvanScreen(MainMenuManager& menu, engine::GameObject* canvas);
+    /// The cloud-save panel, under the settings screen (MainMenuScene_Cloud.cpp).
+    static void BuildCloudPanel(MainMenuManager& menu);
 };
 
 }  // namespace velbrook::content

@@ -39,10 +39,22 @@ class SFXPlayer;
 ///
 /// Implementation by area: MainMenuManager.cpp (start-up, screens, main screen),
 /// _Modes.cpp (mode screen, level lists), _Launch.cpp (level launch), _Settings.cpp (settings
-/// appliers, music fades), _Stubs.cpp (garage, cloud panel and privacy button, until built).
+/// appliers, music fades), _Cloud.cpp (cloud-save panel, start-up sync), _Stubs.cpp (garage and
+/// privacy button, until built).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();
+
+    // ---- cloud-save panel (scene data) ----
+
+    engine::Ref<engine::GameObject> _loadConfirmationPopup;
+    engine::Ref<engine::Text> _cloudBusyLabel;  ///< what is running; also errors
+    engine::Ref<engine::GameObject> _cloudToast;
+    engine::Ref<engine::Text> _cloudToastLabel;
+    engine::Ref<engine::GameObject> cloudWarningPanel;
+    engine::Ref<engine::Text> cloudWarningText;
+    std::vector<engine::Ref<engine::GameObject>> _syncReadyButtons;     ///< shown when the cloud is usable
+    std::vector<engine::Ref<engine::GameObject>> _syncNotReadyButtons;  ///< shown otherwise
 
     // ---- screens and showroom (scene data) ----
 
@@ -270,7 +282,17 @@ public:
     static inline std::function<bool(SyncComplete, SyncError)> startupSyncOverride;
 
 private:
-    /// The cloud manager's start-up sync, once that manager is in the game.
+    // Cloud-save panel steps.
+    void ShowCloudBusy(const std::string& text);
+    void HideCloudBusy();
+    void ShowCloudError(const std::string& text);
+    void ShowCloudToast(const std::string& text);
+    void HideCloudToast();
+    void ShowCloudConfirmLoadPopup();
+    void HideCloudConfirmLoadPopup();
+    void SetSyncButtonActive(bool active);
+
+    /// The cloud manager's start-up sync; false when the manager has shut down.
     static bool StartupSyncWithCloudManager(SyncComplete onComplete, SyncError onError);
     /// The level lists' rule: finished, next and locked buttons from the counter f.
     void UpdateButtons(const std::vector<engine::Ref<engine::Button>>& buttons, int f);

@@ -26,22 +26,6 @@ void MainMenuManager::UpdateMoneyCount(int _newCoins) {
 // No stats panel to feed yet.
 void MainMenuManager::Update() {}
 
-// ---- cloud-save panel ----
-
-void MainMenuManager::RefreshCloudUI() {}
-void MainMenuManager::OnSyncButtonPressed() {}
-void MainMenuManager::OnSaveToCloudButtonPressed() {}
-void MainMenuManager::OnLoadFromCloudButtonPressed() {}
-void MainMenuManager::OnLoadFromCloud_Yes() {}
-void MainMenuManager::OnLoadFromCloud_No() {}
-
-// No cloud manager yet: "no instance", so the start-up goes on at once.
-bool MainMenuManager::StartupSyncWithCloudManager(SyncComplete onComplete, SyncError onError) {
-    (void)onComplete;
-    (void)onError;
-    return false;
-}
-
 // ---- privacy button ----
 
 void MainMenuManager::UpdatePrivacyButton() {}

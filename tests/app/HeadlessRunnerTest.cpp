@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/LoadingScreenState.h"
@@ -38,6 +39,7 @@ protected:
     void FreshEngine() {
         engine::SceneTransition::ClearHooks();
         engine::Engine::Reset();
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
         engine::Log::ClearCapture();
         velbrook::LoadingScreenState::Reset();
         engine::Application::SetPersistentDataPath(dataDir.string());

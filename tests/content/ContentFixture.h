@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/scenes/HudScene.h"
 #include "content/scenes/SceneTransitions.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/LoadingScreenState.h"
 #include "game/Scripts/UI/SliderPedals.h"
@@ -36,6 +37,8 @@ protected:
     void FreshEngine() {
         engine::SceneTransition::ClearHooks();
         engine::Engine::Reset();
+        // A new launch: the last one's cloud manager went with its engine.
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
         engine::Log::ClearCapture();
         engine::Application::SetPersistentDataPath(dataDir.string());
         velbrook::LoadingScreenState::Reset();
