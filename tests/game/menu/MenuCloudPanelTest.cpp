@@ -212,5 +212,30 @@ TEST_F(MenuCloudPanelTest, WithoutACloudManagerTheHandlersShowTheErrorText) {
     menu->RefreshCloudUI();  // nothing to show
 }
 
+// The start-up's own answer, held until the menu has gone.
+class MenuStartupCloudTest : public MenuFixture {};
+
+TEST_F(MenuStartupCloudTest, AStartUpSyncAnsweredAfterTheMenuHasGoneOnlyChangesTheManager) {
+    services->savedGames().HoldAnswers();
+    record->thisIsFirstSession = false;
+    RegisterMenu();
+    SceneManager::LoadScene("MainMenu");
+    Step(4);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(velbrook::LoadingScreenState::isReady) << "waiting for the sync";
+    SceneManager::Register("Elsewhere", [] { GameObject::Create("Other"); });
+    SceneManager::LoadScene("Elsewhere");
+    Step(2);
+    ASSERT_EQ(Menu(), nullptr);
+
+    services->savedGames().SetAnswerDelayFrames(0);
+    services->savedGames().ReleaseHeld();
+    Step(3);
+    auto* cloud = velbrook::Singleton<CloudSaveManager>::Instance();
+    EXPECT_EQ(cloud->AvailabilityState(), State::Ready);
+    EXPECT_EQ(engine::Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True"), 1);
+    EXPECT_FALSE(velbrook::LoadingScreenState::isReady) << "no menu step ran";
+}
+
 }  // namespace
 }  // namespace menu_test
