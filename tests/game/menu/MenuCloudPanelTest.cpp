@@ -202,11 +202,13 @@ TEST_F(MenuCloudPanelTest, AnAnswerAfterTheMenuHasGoneChangesOnlyTheManager) {
 
 TEST_F(MenuCloudPanelTest, WithoutACloudManagerTheHandlersShowTheErrorText) {
     Application::NotifyQuit();
-    for (void (MainMenuManager::*handler)() : {&MainMenuManager::OnSyncButtonPressed,
-                                              &MainMenuManager::OnSaveToCloudButtonPressed,
-                                              &MainMenuManager::OnLoadFromCloud_Yes}) {
-        menu->_cloudBusyLabel->SetText("");
-        (menu->*handler)();
+    MainMenuManager& m = *menu;
+    const std::vector<std::function<void()>> handlers{[&m] { m.OnSyncButtonPressed(); },
+                                                      [&m] { m.OnSaveToCloudButtonPressed(); },
+                                                      [&m] { m.OnLoadFromCloud_Yes(); }};
+    for (const auto& press : handlers) {
+        m._cloudBusyLabel->SetText("");
+        press();
         EXPECT_EQ(Busy(), Text_("Cloud_Error"));
     }
     menu->RefreshCloudUI();  // nothing to show
