@@ -51,6 +51,7 @@ MainMenuManager* MainMenuScene::Build() {
     BuildKorvanScreen(*menu, canvas);
     BuildSettingsScreens(*menu, canvas);
     BuildGarage(*menu, canvas);
+    BuildCloudPanel(*menu);
     BuildPopups(*menu, canvas);
     BuildPrivacy(*menu, canvas);
     return menu;

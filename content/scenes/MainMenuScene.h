@@ -74,6 +74,8 @@ private:
     static void BuildGarage(MainMenuManager& menu, engine::GameObject* canvas);
     /// The settings screen's privacy button and the consent popups (MainMenuScene_Privacy.cpp).
     static void BuildPrivacy(MainMenuManager& menu, engine::GameObject* canvas);
+    /// The cloud-save panel, under the settings screen (MainMenuScene_Cloud.cpp).
+    static void BuildCloudPanel(MainMenuManager& menu);
 };
 
 }  // namespace velbrook::content

@@ -49,10 +49,21 @@ class WheelsSpritesData;
 /// appliers, music fades, settings screen), _Debug.cpp (debug menu, best times, credits),
 /// _Garage.cpp (shop rows and unlocks), _GaragePickers.cpp (panels, pickers, purchase, test
 /// drive), _GarageStats.cpp (stats panel, coin counter), _Privacy.cpp (privacy button, consent
-/// popups), _Stubs.cpp (cloud panel, until built).
+/// popups), _Cloud.cpp (cloud-save panel, start-up sync).
 class MainMenuManager : public engine::Behaviour {
 public:
     MainMenuManager();
+
+    // ---- cloud-save panel (scene data) ----
+
+    engine::Ref<engine::GameObject> _loadConfirmationPopup;
+    engine::Ref<engine::Text> _cloudBusyLabel;  ///< what is running; also errors
+    engine::Ref<engine::GameObject> _cloudToast;
+    engine::Ref<engine::Text> _cloudToastLabel;
+    engine::Ref<engine::GameObject> cloudWarningPanel;
+    engine::Ref<engine::Text> cloudWarningText;
+    std::vector<engine::Ref<engine::GameObject>> _syncReadyButtons;     ///< shown when the cloud is usable
+    std::vector<engine::Ref<engine::GameObject>> _syncNotReadyButtons;  ///< shown otherwise
 
     // ---- screens and showroom (scene data) ----
 
@@ -286,7 +297,8 @@ public:
     static std::string ConvertFloatToTime(float _time);
     void Credits();
 
-    // ---- garage, cloud panel, privacy button (placeholders until their areas are built) ----
+    // ---- garage pickers and coin counter (_GaragePickers.cpp, _GarageStats.cpp), cloud-save
+    // panel (_Cloud.cpp) ----
 
     void CustomizationChangeColor_0(int _id);
     void CustomizationChangeWheels(int _id);
@@ -430,7 +442,17 @@ public:
     static inline std::function<bool(SyncComplete, SyncError)> startupSyncOverride;
 
 private:
-    /// The cloud manager's start-up sync, once that manager is in the game.
+    // Cloud-save panel steps.
+    void ShowCloudBusy(const std::string& text);
+    void HideCloudBusy();
+    void ShowCloudError(const std::string& text);
+    void ShowCloudToast(const std::string& text);
+    void HideCloudToast();
+    void ShowCloudConfirmLoadPopup();
+    void HideCloudConfirmLoadPopup();
+    void SetSyncButtonActive(bool active);
+
+    /// The cloud manager's start-up sync; false when the manager has shut down.
     static bool StartupSyncWithCloudManager(SyncComplete onComplete, SyncError onError);
     /// The level lists' rule: finished, next and locked buttons from the counter f.
     void UpdateButtons(const std::vector<engine::Ref<engine::Button>>& buttons, int f);

@@ -1,3 +1,4 @@
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 
 namespace velbrook {
@@ -8,15 +9,30 @@ void PlayerDataManager::TryCloudSaveAfterMilestone(const std::string& descriptio
 }
 
 // The one place where the record hands uploads to the cloud save: milestone uploads
-// (throttled unless ignoreThrottle) and the upload after the pause and quit saves. The
-// cloud-save manager that serves them does not exist in the game yet, so every request ends
-// here; when it does, this reads its Instance (skipping with a warning when it has shut down)
-// and calls the throttled, unthrottled or pause upload by reason.
+// (throttled unless ignoreThrottle) and the upload after the pause and quit saves, which
+// names no slot description of its own.
 void PlayerDataManager::RequestCloudUpload(CloudUploadReason reason, const std::string& description,
                                            bool ignoreThrottle) {
-    (void)reason;
-    (void)description;
-    (void)ignoreThrottle;
+    // Reading the instance creates the manager on first use; none once it has shut down.
+    CloudSaveManager* cloud = Singleton<CloudSaveManager>::Instance();
+    if (reason == CloudUploadReason::AppPause) {
+        if (cloud) cloud->TrySaveOnAppPause();
+        return;
+    }
+    if (!cloud) {
+        engine::Log::Warning("CloudSaveManager.Instance is null, skipping cloud save.");
+        return;
+    }
+    auto success = [description] { engine::Log::Info("[CloudSave] Success: " + description); };
+    if (ignoreThrottle) {
+        cloud->SaveCurrentLocalToCloud(success, [description](const std::string& error) {
+            engine::Log::Warning("[CloudSave] Failed: " + description + " | " + error);
+        });
+        return;
+    }
+    cloud->SaveCurrentLocalToCloudIfAvailableThrottled(description, success, [description](const std::string& error) {
+        engine::Log::Warning("[CloudSave] Skipped/failed: " + description + " | " + error);
+    });
 }
 
 }  // namespace velbrook

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/LocalSavedGames.h"
 
 namespace engine {
 
@@ -91,6 +92,7 @@ void GameServices::Queue(std::function<void()> answer) {
 }
 
 void GameServices::AnswerDue() {
+    if (savedGames_) savedGames_->AnswerDue();
     if (pending_.empty()) return;
     const std::int64_t frame = Time::frameCount();
     std::vector<Pending> due;
@@ -101,6 +103,33 @@ void GameServices::AnswerDue() {
     });
     for (Pending& p : due)
         if (p.answer) p.answer();
+}
+
+// ---- activation that can fail, sign-in with a status, saved games ----
+
+bool GameServices::TryActivate(std::string& error) {
+    error = ActivationError();
+    if (!error.empty()) return false;
+    Activate();
+    return true;
+}
+
+bool GameServices::AuthenticateWithStatus(std::function<void(SignInStatus)> onDone, std::string& startError) {
+    startError = SignInStartError();
+    if (!startError.empty()) return false;
+    ++automaticSignIns_;
+    Queue([this, onDone = std::move(onDone)] {
+        const SignInStatus status = AutomaticSignInStatus();
+        if (status == SignInStatus::Success) signedIn_ = true;
+        Log::Info("[GameServices] automatic sign-in: " + std::string(SignInStatusName(status)));
+        if (onDone) onDone(status);
+    });
+    return true;
+}
+
+SavedGames& GameServices::SavedGame() {
+    if (!savedGames_) savedGames_ = std::make_unique<LocalSavedGames>();
+    return *savedGames_;
 }
 
 }  // namespace engine

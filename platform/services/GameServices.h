@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/services/SavedGames.h"
 
 namespace engine {
 
@@ -73,7 +74,36 @@ public:
     void ReportProgress(std::string id, double percent, std::function<void(bool)> onDone);
     const std::vector<ProgressReport>& progressReports() const { return progressReports_; }
 
+    // ---- activation that can fail, sign-in with a status, saved games ----
+
+    /// Activate() that reports a failure: false with the platform's message, not activated.
+    bool TryActivate(std::string& error);
+    /// The automatic sign-in answered with a status; false with a message (and no answer)
+    /// when it could not start.
+    bool AuthenticateWithStatus(std::function<void(SignInStatus)> onDone, std::string& startError);
+    /// The platform's saved games (LocalSavedGames unless an implementation puts its own).
+    SavedGames& SavedGame();
+    /// The platform has a local player; signed in only when IsAuthenticated() too.
+    bool HasLocalPlayer() const { return HasLocalPlayerAnswer(); }
+
 protected:
+    virtual bool HasLocalPlayerAnswer() const { return true; }
+    /// Empty when activation works, else the platform's message.
+    virtual std::string ActivationError() { return {}; }
+    /// Empty when a sign-in can start, else the platform's message.
+    virtual std::string SignInStartError() { return {}; }
+    /// What an automatic sign-in with a status answers.
+    virtual SignInStatus AutomaticSignInStatus() {
+        return AutomaticSignInAnswer() ? SignInStatus::Success : SignInStatus::Canceled;
+    }
+    template <class T>
+    T& UseSavedGames() {
+        auto impl = std::make_unique<T>();
+        T& ref = *impl;
+        savedGames_ = std::move(impl);
+        return ref;
+    }
+
     /// What an automatic sign-in answers.
     virtual bool AutomaticSignInAnswer() = 0;
     /// What a manual sign-in answers.
@@ -102,6 +132,7 @@ private:
     int manualSignIns_ = 0;
     std::vector<Pending> pending_;
     std::vector<ProgressReport> progressReports_;
+    std::unique_ptr<SavedGames> savedGames_;
 };
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/LoadingScreenState.h"
@@ -17,6 +20,7 @@
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/services/LocalSavedGames.h"
 #include "tests/support/EngineFixture.h"
 
 using velbrook::app::HeadlessRunner;
@@ -42,6 +46,7 @@ protected:
     void FreshEngine() {
         engine::SceneTransition::ClearHooks();
         engine::Engine::Reset();
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
         engine::Log::ClearCapture();
         velbrook::LoadingScreenState::Reset();
         engine::Application::SetPersistentDataPath(dataDir.string());
@@ -57,6 +62,7 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
 
     // The same loop as Play, watched frame by frame.
     bool startLoaded = false, menuLoaded = false, levelLoaded = false, summaryShown = false, mainScreenBeforeLevel = false;
+    bool uploadedBeforeSummary = false;
     float levelTime = -1.0f;
     int collisions = -1;
     int played = 0;
@@ -80,6 +86,7 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
             levelLoaded = true;
         }
         mainScreenBeforeLevel |= !levelLoaded && HeadlessRunner::MainMenuShown();
+        uploadedBeforeSummary |= !summaryShown && std::filesystem::exists(engine::LocalSavedGames::DataPath("main_save"));
         if (HeadlessRunner::SummaryShown()) {
             summaryShown = true;
             auto* ui = engine::GameObject::Find("UIManager")->GetComponent<velbrook::UIManager>();
@@ -120,6 +127,13 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     EXPECT_EQ(attempt, (std::vector<std::string>{"level_start", "tutorial_start", "level_first_input",
                                                  "level_complete"}));
     EXPECT_EQ(firstInput, "gear_drive");
+    // The start-up sync found an empty slot and the fresh save, so only the win uploaded.
+    EXPECT_FALSE(uploadedBeforeSummary);
+    std::ifstream slot(engine::LocalSavedGames::DataPath("main_save"), std::ios::binary);
+    const std::vector<std::uint8_t> cloudBytes{std::istreambuf_iterator<char>(slot), {}};
+    std::ifstream meta(engine::LocalSavedGames::MetadataPath("main_save"));
+    const std::string metaText{std::istreambuf_iterator<char>(meta), {}};
+    EXPECT_NE(metaText.find("\"description\": \"LevelFinish\""), std::string::npos) << metaText;
 
     // What the next session finds in the same folder: the main screen, no jump.
     FreshEngine();
@@ -131,6 +145,11 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     EXPECT_EQ(record->LevelsFinishedTrailer(), 0);
     ASSERT_TRUE(engine::PlayerPrefs::HasKey("BestTime_1_1"));
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("BestTime_1_1"), levelTime);
+    // The cloud copy is the won level's save.
+    record->SetDefaults();
+    ASSERT_TRUE(record->ImportSaveBytes(cloudBytes, false));
+    EXPECT_EQ(record->GetCurrentMoney(), 550);
+    EXPECT_EQ(record->LevelsFinished(), 1);
 
     HeadlessRunner::Boot(dataDir.string());
     const int again = HeadlessRunner::Play(MINUTE, FRAME, nullptr);

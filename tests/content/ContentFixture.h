@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/scenes/HudScene.h"
 #include "content/scenes/SceneTransitions.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/LoadingScreenState.h"
 #include "game/Scripts/UI/SliderPedals.h"
@@ -36,10 +37,22 @@ protected:
     void FreshEngine() {
         engine::SceneTransition::ClearHooks();
         engine::Engine::Reset();
+        // A new launch: the last one's cloud manager went with its engine.
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
         engine::Log::ClearCapture();
         engine::Application::SetPersistentDataPath(dataDir.string());
         velbrook::LoadingScreenState::Reset();
         RegisterContent();
+    }
+
+    /// Runs this launch's start-up sync as an earlier visit would, so that a menu opened next
+    /// answers at once.
+    void FinishStartupSync() {
+        auto* cloud = velbrook::Singleton<velbrook::CloudSaveManager>::Instance();
+        ASSERT_NE(cloud, nullptr);
+        bool done = false;
+        cloud->TryStartupSyncOnce([&done](const auto&) { done = true; }, nullptr);
+        ASSERT_TRUE(StepUntil([&done] { return done; }));
     }
 
     /// The menu's launch: the record says what to play, a transition goes to the environment.

@@ -39,6 +39,7 @@ protected:
         return row && row->GetComponent<Button>()->Press();
     }
     MainMenuManager* OpenMenu() {
+        FinishStartupSync();
         R().thisIsFirstSession = false;
         SceneManager::LoadScene("MainMenu");
         Step(2);

@@ -12,6 +12,7 @@
 #include "content/scenes/GarageItems.h"
 #include "game/AchievementIds.h"
 #include "game/ColorsData.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/Small/CustomizationElement.h"
 #include "game/Scripts/Small/GarageBuyButton.h"
@@ -49,6 +50,7 @@ protected:
     }
     static PlayerDataManager& R() { return *velbrook::Singleton<PlayerDataManager>::Instance(); }
     MainMenuManager* OpenMenu() {
+        FinishStartupSync();
         R().thisIsFirstSession = false;
         SceneManager::LoadScene("MainMenu");
         Step(2);
@@ -488,8 +490,11 @@ TEST_F(GarageTest, TheCollectionAchievementsAreReportedOnlyForFullCollectionsWhi
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        // A new launch in this process: the last one's cloud manager went with its engine.
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
         auto& services = GameServices::Use<ScriptedGameServices>();
         services.SetSignedIn(c.signedIn);
+        services.SetAutomaticSignInAnswer(c.signedIn);
         PlayerDataManager& r = R();
         auto own = [&](int first, int count) {
             for (int i = 0; i < count; ++i) r.ChangeUnlocksData(first + i, 2);

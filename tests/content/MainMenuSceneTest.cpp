@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/scenes/MainMenuScene.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/LevelButton.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/Small/GameMode.h"
@@ -36,6 +37,8 @@ protected:
     velbrook::PlayerDataManager* Record() { return velbrook::Singleton<velbrook::PlayerDataManager>::Instance(); }
     /// The menu of a later session, on its main screen.
     MainMenuManager* OpenMenu() {
+        // This launch's start-up sync ran at an earlier visit, so the menu's answers at once.
+        FinishStartupSync();
         Record()->thisIsFirstSession = false;
         SceneManager::LoadScene("MainMenu");
         Step(2);

@@ -32,6 +32,12 @@ public:
         return m_Instance.get();
     }
 
+    /// Tests only: a relaunch inside one process starts with no instance and no shut-down.
+    static void ResetForTesting() {
+        m_ShuttingDown = false;
+        m_Instance = nullptr;
+    }
+
 protected:
     void OnApplicationQuit() override { m_ShuttingDown = true; }
     void OnDestroy() override { m_ShuttingDown = true; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
 #include "game/Scripts/LevelButton.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -48,8 +49,18 @@ protected:
     void RegisterMenu(ListSizes sizes = {}) {
         engine::SceneManager::Register("MainMenu", [sizes] { Build(sizes); });
     }
+    /// Runs this launch's start-up sync as an earlier visit would, so that the menu's own
+    /// answers at once.
+    void FinishStartupSync() {
+        auto* cloud = velbrook::Singleton<velbrook::CloudSaveManager>::Instance();
+        ASSERT_NE(cloud, nullptr);
+        bool done = false;
+        cloud->TryStartupSyncOnce([&done](const auto&) { done = true; }, nullptr);
+        ASSERT_TRUE(StepUntil([&done] { return done; }));
+    }
     /// Loads the menu as a later visit does (no first-session jump) and lets it start.
     velbrook::MainMenuManager* OpenMenu(ListSizes sizes = {}, bool firstSession = false) {
+        FinishStartupSync();
         record->thisIsFirstSession = firstSession;
         RegisterMenu(sizes);
         engine::SceneManager::LoadScene("MainMenu");
