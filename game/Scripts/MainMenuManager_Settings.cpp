@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/Scripts/GameSettings.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/MainMenuShared.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -14,15 +15,15 @@ namespace velbrook {
 
 namespace {
 
-constexpr int CELL_LANGUAGE = 1;
-constexpr int CELL_QUALITY = 2;
-constexpr int CELL_FPS = 3;
-constexpr int CELL_SFX = 4;
-constexpr int CELL_MUSIC = 5;
-constexpr int CELL_CAMERA = 6;
-constexpr int CELL_AUTO_HOLD = 13;
+constexpr int CELL_LANGUAGE = GameSettings::LANGUAGE;
+constexpr int CELL_QUALITY = GameSettings::QUALITY;
+constexpr int CELL_FPS = GameSettings::FRAME_RATE;
+constexpr int CELL_SFX = GameSettings::SFX_LEVEL;
+constexpr int CELL_MUSIC = GameSettings::MUSIC_LEVEL;
+constexpr int CELL_CAMERA = GameSettings::START_CAMERA;
+constexpr int CELL_AUTO_HOLD = GameSettings::AUTO_HOLD;
 constexpr float MUSIC_FADE_SECONDS = 1.0f;
-constexpr int SOUND_LEVELS = 5;  ///< sound-effect and music levels run 0 to 5
+constexpr int SOUND_LEVELS = GameSettings::SOUND_LEVELS;
 
 /// `keys[value]` localised, or nothing when the value names none of them.
 template <size_t N>
@@ -86,8 +87,8 @@ void MainMenuManager::ChangeQuality(int _qualityID) {
 void MainMenuManager::ChangeFPS(int _fpsID) {
     if (!_pdM) return;
     _pdM->ChangeGameSettings(CELL_FPS, _fpsID);
-    static constexpr int kRates[] = {60, 30, 120, 144};
-    if (_fpsID >= 0 && _fpsID < 4) engine::Application::SetTargetFrameRate(kRates[_fpsID]);
+    if (_fpsID >= 0 && _fpsID < GameSettings::FRAME_RATE_OPTIONS)
+        engine::Application::SetTargetFrameRate(GameSettings::FRAME_RATES[_fpsID]);
     _settingsAreDirty = true;
 }
 
@@ -166,9 +167,7 @@ void MainMenuManager::UpdateSettingsScreen() {
         if (_languageValue >= 0 && _languageValue < static_cast<int>(languages.size()))
             menu_detail::SetText(_languageValueLabel, languages[static_cast<size_t>(_languageValue)]);
     }
-    static constexpr const char* kQuality[] = {"Settings_Quality_Low", "Settings_Quality_Medium",
-                                               "Settings_Quality_High", "Settings_Quality_Ultra"};
-    SetLocalizedChoice(_qualityValueLabel, _qualityValue, kQuality);
+    SetLocalizedChoice(_qualityValueLabel, _qualityValue, GameSettings::QUALITY_KEYS);
     menu_detail::SetText(_fpsValueLabel, std::to_string(engine::Application::targetFrameRate()));
     auto level = [](int value) {
         return value == 0 ? menu_detail::Localized("Settings_Off") : std::to_string(value);
@@ -205,11 +204,7 @@ void MainMenuManager::SettingsChangeQuality(int _value) {
 }
 
 void MainMenuManager::SettingsChangeFPS(int _value) {
-    // Option ids keep their meaning (0: 60, 1: 30, 2: 120, 3: 144); the steps walk the rates.
-    static constexpr int kNext[] = {2, 0, 3, 1};
-    static constexpr int kPrevious[] = {1, 3, 0, 2};
-    if (_fpsValue >= 0 && _fpsValue < 4)
-        _fpsValue = (_value >= 1 ? kNext : kPrevious)[static_cast<size_t>(_fpsValue)];
+    _fpsValue = GameSettings::StepFrameRateOption(_fpsValue, _value);
     ChangeFPS(_fpsValue);
     UpdateSettingsScreen();
     PlayClick();

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "game/Scripts/GameSettings.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "platform/services/Settings.h"
 
@@ -11,7 +12,7 @@ namespace velbrook {
 
 namespace {
 
-constexpr int SETTING_REVIEW_DONE = 7;
+constexpr int SETTING_REVIEW_DONE = GameSettings::REVIEW_DONE;
 constexpr int FIRST_QUESTION_PROGRESS = 5;
 constexpr std::array<int, 9> MILESTONES{15, 30, 60, 100, 150, 200, 250, 300, 350};
 constexpr const char* STORE_PAGE_SETTING = "store_page_url";

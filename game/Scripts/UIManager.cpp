@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Scripts/GameSettings.h"
 #include "game/Scripts/LevelManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/SFXPlayer.h"
@@ -15,10 +16,10 @@ namespace velbrook {
 namespace {
 
 // Settings cells of the player record read at the start and the pick-up.
-constexpr int SETTING_SFX_LEVEL = 4;
-constexpr int SETTING_MUSIC_LEVEL = 5;
-constexpr int SETTING_START_CAMERA = 6;
-constexpr int SETTING_AUTO_HOLD = 13;
+constexpr int SETTING_SFX_LEVEL = GameSettings::SFX_LEVEL;
+constexpr int SETTING_MUSIC_LEVEL = GameSettings::MUSIC_LEVEL;
+constexpr int SETTING_START_CAMERA = GameSettings::START_CAMERA;
+constexpr int SETTING_AUTO_HOLD = GameSettings::AUTO_HOLD;
 
 constexpr int MODE_CAR = 1;
 constexpr int MODE_FREE_DRIVE = 5;

@@ -1,4 +1,5 @@
 // Driving controls: the gear selector, creep and auto-hold.
+#include "game/Scripts/GameSettings.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/GearChangeButton.h"
 #include "game/Scripts/Small/ParkingSensorBase.h"
@@ -11,7 +12,7 @@ namespace velbrook {
 
 namespace {
 
-constexpr int SETTING_AUTO_HOLD = 13;
+constexpr int SETTING_AUTO_HOLD = GameSettings::AUTO_HOLD;
 
 constexpr int CLIP_GEAR_D_N = 6;
 constexpr int CLIP_GEAR_R_P = 7;

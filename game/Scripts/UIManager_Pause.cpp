@@ -1,6 +1,7 @@
 // Pause, the in-level settings panel, music and engine-sound fades, and the scene buttons.
 #include <string>
 
+#include "game/Scripts/GameSettings.h"
 #include "game/Scripts/LevelManager.h"
 #include "game/Scripts/LevelRules.h"
 #include "game/Scripts/PlayerDataManager.h"
@@ -20,27 +21,17 @@ namespace velbrook {
 
 namespace {
 
-// Settings cells of the player record.
-constexpr int CELL_QUALITY = 2;
-constexpr int CELL_FPS = 3;
-constexpr int CELL_SFX = 4;
-constexpr int CELL_MUSIC = 5;
+constexpr int CELL_QUALITY = GameSettings::QUALITY;
+constexpr int CELL_FPS = GameSettings::FRAME_RATE;
+constexpr int CELL_SFX = GameSettings::SFX_LEVEL;
+constexpr int CELL_MUSIC = GameSettings::MUSIC_LEVEL;
 
-constexpr int SOUND_LEVELS = 5;
+constexpr int SOUND_LEVELS = GameSettings::SOUND_LEVELS;
 constexpr float MUSIC_FULL_VOLUME = 0.5f;
 constexpr float MUSIC_FADE_IN_TIME = 3.0f;
 constexpr float MUSIC_FADE_OUT_TIME = 2.0f;
 constexpr float VEHICLE_SOUND_FADE_TIME = 1.0f;
 constexpr float PAUSE_DELAY = 0.1f;
-
-constexpr int FRAME_RATES[] = {60, 30, 120, 144};
-constexpr int FRAME_RATE_OPTIONS = 4;
-// The frame-rate stepper walks 30, 60, 120, 144 over options 1, 0, 2, 3.
-constexpr int FPS_OPTION_UP[] = {2, 0, 3, 1};
-constexpr int FPS_OPTION_DOWN[] = {1, 3, 0, 2};
-
-const char* const QUALITY_KEYS[] = {"Settings_Quality_Low", "Settings_Quality_Medium",
-                                    "Settings_Quality_High", "Settings_Quality_Ultra"};
 
 bool IsShown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
@@ -126,7 +117,7 @@ void UIManager::UpdateSettingsScreen() {
     _sfxValue = _pdM->GetGameSettings(CELL_SFX);
     _musicValue = _pdM->GetGameSettings(CELL_MUSIC);
     if (_qualityValue >= 0 && _qualityValue < 4)
-        SetText(_qualityValueLabel, Localized(QUALITY_KEYS[_qualityValue]));
+        SetText(_qualityValueLabel, Localized(GameSettings::QUALITY_KEYS[_qualityValue]));
     SetText(_fpsValueLabel, std::to_string(engine::Application::targetFrameRate()));
     SetText(_sfxValueLabel, SoundLevelText(_sfxValue));
     SetText(_musicValueLabel, SoundLevelText(_musicValue));
@@ -142,8 +133,7 @@ void UIManager::SettingsChangeQuality(int _value) {
 }
 
 void UIManager::SettingsChangeFPS(int _value) {
-    if (_fpsValue >= 0 && _fpsValue < FRAME_RATE_OPTIONS)
-        _fpsValue = _value >= 1 ? FPS_OPTION_UP[_fpsValue] : FPS_OPTION_DOWN[_fpsValue];
+    _fpsValue = GameSettings::StepFrameRateOption(_fpsValue, _value);
     ChangeFPS(_fpsValue);
     UpdateSettingsScreen();
     PlayButtonClickSFX();
@@ -177,8 +167,8 @@ void UIManager::ChangeQuality(int _qualityID) {
 void UIManager::ChangeFPS(int _fpsID) {
     if (!_pdM) return;
     _pdM->ChangeGameSettings(CELL_FPS, _fpsID);
-    if (_fpsID >= 0 && _fpsID < FRAME_RATE_OPTIONS)
-        engine::Application::SetTargetFrameRate(FRAME_RATES[_fpsID]);
+    if (_fpsID >= 0 && _fpsID < GameSettings::FRAME_RATE_OPTIONS)
+        engine::Application::SetTargetFrameRate(GameSettings::FRAME_RATES[_fpsID]);
     _settingsAreDirty = true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/Scripts/Small/ParkingSensorBase.h"
 
+#include "game/Scripts/GameSettings.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/ParkingSensor.h"
 #include "platform/audio/AudioSource.h"
@@ -11,7 +12,7 @@ namespace velbrook {
 
 namespace {
 
-constexpr int SETTING_SFX_LEVEL = 4;
+constexpr int SETTING_SFX_LEVEL = GameSettings::SFX_LEVEL;
 constexpr float SFX_LEVEL_MAX = 5.0f;
 /// Beeps at full sound-effect level play at half volume.
 constexpr float BEEP_VOLUME_AT_FULL_LEVEL = 0.5f;
