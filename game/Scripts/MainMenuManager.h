@@ -30,6 +30,7 @@ class VehicleSwitcher;
 
 namespace velbrook {
 
+class CloudSaveManager;
 class ColorsData;
 class CustomizationElement;
 class GameMode;
@@ -451,6 +452,14 @@ private:
     void ShowCloudConfirmLoadPopup();
     void HideCloudConfirmLoadPopup();
     void SetSyncButtonActive(bool active);
+    using CloudButtonAction =
+        std::function<void(CloudSaveManager&, std::function<void()>, std::function<void(const std::string&)>)>;
+    /// The save and load buttons: connect, then `action`; the busy label shows `busyKey`
+    /// meanwhile and the toast `doneKey` after, and `reload` refreshes the menu from the record.
+    /// Answers that come after the menu has gone change no UI.
+    void RunCloudButtonAction(const char* busyKey, const char* doneKey, bool reload, CloudButtonAction action);
+    /// A failed step of a cloud button: the busy label gives way to the error.
+    static void CloudButtonFailed(const engine::Ref<MainMenuManager>& self, const std::string& error);
 
     /// The cloud manager's start-up sync; false when the manager has shut down.
     static bool StartupSyncWithCloudManager(SyncComplete onComplete, SyncError onError);

@@ -86,44 +86,15 @@ void MainMenuManager::OnSyncButtonPressed() {
         },
         [self, failed](const std::string& error) {
             *failed = true;
-            MainMenuManager* menu = self.get();
-            if (!menu) return;
-            menu->HideCloudBusy();
-            menu->ShowCloudError(error);
+            CloudButtonFailed(self, error);
         });
 }
 
 void MainMenuManager::OnSaveToCloudButtonPressed() {
-    CloudSaveManager* cloud = Singleton<CloudSaveManager>::Instance();
-    if (!cloud) {
-        ShowCloudError(Localized("Cloud_Error"));
-        return;
-    }
-    ShowCloudBusy(Localized("Cloud_Connecting"));
-    engine::Ref<MainMenuManager> self = this;
-    cloud->InitializeAndAuthenticate([self, cloud](bool success, const std::string& message) {
-        if (!success) {
-            if (MainMenuManager* menu = self.get()) {
-                menu->HideCloudBusy();
-                menu->ShowCloudError(message);
-            }
-            return;
-        }
-        cloud->SaveCurrentLocalToCloud(
-            [self] {
-                if (MainMenuManager* menu = self.get()) {
-                    menu->HideCloudBusy();
-                    menu->ShowCloudToast(Localized("Cloud_ProgressSaved"));
-                    menu->SetSyncButtonActive(true);
-                }
-            },
-            [self](const std::string& error) {
-                if (MainMenuManager* menu = self.get()) {
-                    menu->HideCloudBusy();
-                    menu->ShowCloudError(error);
-                }
-            });
-    });
+    RunCloudButtonAction("Cloud_Connecting", "Cloud_ProgressSaved", false,
+                         [](CloudSaveManager& cloud, auto onDone, auto onError) {
+                             cloud.SaveCurrentLocalToCloud(std::move(onDone), std::move(onError));
+                         });
 }
 
 void MainMenuManager::OnLoadFromCloudButtonPressed() { ShowCloudConfirmLoadPopup(); }
@@ -132,37 +103,46 @@ void MainMenuManager::OnLoadFromCloud_No() { HideCloudConfirmLoadPopup(); }
 
 void MainMenuManager::OnLoadFromCloud_Yes() {
     HideCloudConfirmLoadPopup();
+    RunCloudButtonAction("Cloud_LoadingFromCloud", "Cloud_ProgressLoaded", true,
+                         [](CloudSaveManager& cloud, auto onDone, auto onError) {
+                             cloud.LoadCloudIntoLocal(std::move(onDone), std::move(onError));
+                         });
+}
+
+void MainMenuManager::RunCloudButtonAction(const char* busyKey, const char* doneKey, bool reload,
+                                           CloudButtonAction action) {
     CloudSaveManager* cloud = Singleton<CloudSaveManager>::Instance();
     if (!cloud) {
         ShowCloudError(Localized("Cloud_Error"));
         return;
     }
-    ShowCloudBusy(Localized("Cloud_LoadingFromCloud"));
+    ShowCloudBusy(Localized(busyKey));
     engine::Ref<MainMenuManager> self = this;
-    cloud->InitializeAndAuthenticate([self, cloud](bool success, const std::string& message) {
+    cloud->InitializeAndAuthenticate([self, cloud, doneKey, reload, action](bool success,
+                                                                           const std::string& message) {
         if (!success) {
-            if (MainMenuManager* menu = self.get()) {
-                menu->HideCloudBusy();
-                menu->ShowCloudError(message);
-            }
+            CloudButtonFailed(self, message);
             return;
         }
-        cloud->LoadCloudIntoLocal(
-            [self] {
-                if (MainMenuManager* menu = self.get()) {
-                    menu->HideCloudBusy();
-                    menu->ShowCloudToast(Localized("Cloud_ProgressLoaded"));
-                    menu->SetSyncButtonActive(true);
-                    menu->RefreshAllFromPlayerData();
-                }
+        action(
+            *cloud,
+            [self, doneKey, reload] {
+                MainMenuManager* menu = self.get();
+                if (!menu) return;
+                menu->HideCloudBusy();
+                menu->ShowCloudToast(Localized(doneKey));
+                menu->SetSyncButtonActive(true);
+                if (reload) menu->RefreshAllFromPlayerData();
             },
-            [self](const std::string& error) {
-                if (MainMenuManager* menu = self.get()) {
-                    menu->HideCloudBusy();
-                    menu->ShowCloudError(error);
-                }
-            });
+            [self](const std::string& error) { CloudButtonFailed(self, error); });
     });
+}
+
+void MainMenuManager::CloudButtonFailed(const engine::Ref<MainMenuManager>& self, const std::string& error) {
+    if (MainMenuManager* menu = self.get()) {
+        menu->HideCloudBusy();
+        menu->ShowCloudError(error);
+    }
 }
 
 // ---- panel steps ----
