@@ -2,6 +2,8 @@
 
 namespace velbrook {
 
+class SFXPlayer;
+
 /// The player's settings table (`PlayerDataManager::GetGameSettings`): its cells and the rules
 /// that the menu's settings screen and the level's settings panel both apply to them.
 struct GameSettings {
@@ -31,6 +33,18 @@ struct GameSettings {
         if (option < 0 || option >= FRAME_RATE_OPTIONS) return option;
         return step >= 1 ? next[option] : previous[option];
     }
+
+    /// The music volume of a settings level (full volume is half the source's range).
+    static constexpr float MUSIC_FULL_VOLUME = 0.5f;
+    static constexpr float MusicVolume(int level) {
+        return static_cast<float>(level) / static_cast<float>(SOUND_LEVELS) * MUSIC_FULL_VOLUME;
+    }
+
+    /// Sets the engine's target frame rate of a known option; another option changes nothing.
+    static void ApplyFrameRate(int option);
+    /// Level 0 switches the sound-effect player's object off; another level switches it on at
+    /// that share of full volume. A missing player is skipped.
+    static void ApplySoundEffectsLevel(SFXPlayer* sfx, int level);
 
     /// Localisation keys of quality levels 0 to 3.
     static constexpr const char* QUALITY_KEYS[] = {"Settings_Quality_Low", "Settings_Quality_Medium",

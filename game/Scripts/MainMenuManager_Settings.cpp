@@ -87,22 +87,14 @@ void MainMenuManager::ChangeQuality(int _qualityID) {
 void MainMenuManager::ChangeFPS(int _fpsID) {
     if (!_pdM) return;
     _pdM->ChangeGameSettings(CELL_FPS, _fpsID);
-    if (_fpsID >= 0 && _fpsID < GameSettings::FRAME_RATE_OPTIONS)
-        engine::Application::SetTargetFrameRate(GameSettings::FRAME_RATES[_fpsID]);
+    GameSettings::ApplyFrameRate(_fpsID);
     _settingsAreDirty = true;
 }
 
 void MainMenuManager::ChangeSFX(int _sfxID) {
     if (!_pdM) return;
     _pdM->ChangeGameSettings(CELL_SFX, _sfxID);
-    if (SFXPlayer* sfx = _sfxPlayer.get()) {
-        if (_sfxID == 0) {
-            sfx->gameObject()->SetActive(false);
-        } else {
-            sfx->gameObject()->SetActive(true);
-            sfx->SetVolume(static_cast<float>(_sfxID) / 5.0f);
-        }
-    }
+    GameSettings::ApplySoundEffectsLevel(_sfxPlayer.get(), _sfxID);
     _settingsAreDirty = true;
 }
 
@@ -112,7 +104,7 @@ void MainMenuManager::ChangeMusic(int _musicID) {
     if (_musicID == 0)
         DisableMusic();
     else
-        EnableMusic(static_cast<float>(_musicID) / 5.0f * 0.5f);
+        EnableMusic(GameSettings::MusicVolume(_musicID));
     _settingsAreDirty = true;
 }
 

@@ -76,7 +76,7 @@ void UIManager::Start() {
 
     const int music = record.GetGameSettings(SETTING_MUSIC_LEVEL);
     if (music != 0) {
-        EnableMusic(static_cast<float>(music) / 5.0f * 0.5f);
+        EnableMusic(GameSettings::MusicVolume(music));
     } else {
         if (_musicPlayer) _musicPlayer->gameObject()->SetActive(false);
         DisableMusic();

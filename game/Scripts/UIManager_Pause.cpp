@@ -27,7 +27,6 @@ constexpr int CELL_SFX = GameSettings::SFX_LEVEL;
 constexpr int CELL_MUSIC = GameSettings::MUSIC_LEVEL;
 
 constexpr int SOUND_LEVELS = GameSettings::SOUND_LEVELS;
-constexpr float MUSIC_FULL_VOLUME = 0.5f;
 constexpr float MUSIC_FADE_IN_TIME = 3.0f;
 constexpr float MUSIC_FADE_OUT_TIME = 2.0f;
 constexpr float VEHICLE_SOUND_FADE_TIME = 1.0f;
@@ -167,22 +166,14 @@ void UIManager::ChangeQuality(int _qualityID) {
 void UIManager::ChangeFPS(int _fpsID) {
     if (!_pdM) return;
     _pdM->ChangeGameSettings(CELL_FPS, _fpsID);
-    if (_fpsID >= 0 && _fpsID < GameSettings::FRAME_RATE_OPTIONS)
-        engine::Application::SetTargetFrameRate(GameSettings::FRAME_RATES[_fpsID]);
+    GameSettings::ApplyFrameRate(_fpsID);
     _settingsAreDirty = true;
 }
 
 void UIManager::ChangeSFX(int _sfxID) {
     if (!_pdM) return;
     _pdM->ChangeGameSettings(CELL_SFX, _sfxID);
-    if (SFXPlayer* sfx = _sfxPlayer.get()) {
-        if (_sfxID == 0) {
-            sfx->gameObject()->SetActive(false);
-        } else {
-            sfx->gameObject()->SetActive(true);
-            sfx->SetVolume(static_cast<float>(_sfxID) / SOUND_LEVELS);
-        }
-    }
+    GameSettings::ApplySoundEffectsLevel(_sfxPlayer.get(), _sfxID);
     _settingsAreDirty = true;
 }
 
@@ -193,7 +184,7 @@ void UIManager::ChangeMusic(int _musicID) {
         if (_musicPlayer) _musicPlayer->gameObject()->SetActive(false);
     } else {
         if (_musicPlayer) _musicPlayer->gameObject()->SetActive(true);
-        EnableMusic(static_cast<float>(_musicID) / SOUND_LEVELS * MUSIC_FULL_VOLUME);
+        EnableMusic(GameSettings::MusicVolume(_musicID));
     }
     _settingsAreDirty = true;
 }
