@@ -2,10 +2,13 @@
 
 // A fresh engine with the game's content registered.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
+#include "content/levels/LevelBuilder.h"
+#include "content/levels/LevelLayoutFile.h"
 #include "content/scenes/HudScene.h"
 #include "content/scenes/SceneTransitions.h"
 #include "game/Scripts/CloudSaving/CloudSaveManager.h"
@@ -28,6 +31,21 @@ protected:
     void TearDown() override {
         engine::SceneTransition::ClearHooks();
         EngineFixture::TearDown();
+    }
+
+    /// Loads level `n` of a layout file as a scene of its own (replacing the one before).
+    static engine::Scene Load(const std::shared_ptr<const velbrook::content::LevelLayoutFile>& file, int n) {
+        std::string name = velbrook::content::LevelBuilder::SceneName(file->mode(), n);
+        engine::SceneManager::Register(name, [file, n] { velbrook::content::LevelBuilder::Build(*file, n); });
+        engine::SceneManager::LoadScene(name);
+        engine::Engine::Get().Step(1.0f / 60.0f);
+        return engine::SceneManager::GetSceneByName(name);
+    }
+    /// The root object of `scene` called `name`, or null.
+    static engine::GameObject* Root(const engine::Scene& scene, const std::string& name) {
+        for (engine::GameObject* go : scene.GetRootGameObjects())
+            if (go->name() == name) return go;
+        return nullptr;
     }
 
     /// The content, into the current engine.

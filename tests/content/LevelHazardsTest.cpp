@@ -27,18 +27,6 @@ namespace {
 
 class LevelHazardsTest : public ContentFixture {
 protected:
-    static Scene Load(const std::shared_ptr<const LevelLayoutFile>& file, int n) {
-        std::string name = LevelBuilder::SceneName(file->mode(), n);
-        SceneManager::Register(name, [file, n] { LevelBuilder::Build(*file, n); });
-        SceneManager::LoadScene(name);
-        Engine::Get().Step(1.0f / 60.0f);
-        return SceneManager::GetSceneByName(name);
-    }
-    static GameObject* Root(const Scene& scene, const std::string& name) {
-        for (GameObject* go : scene.GetRootGameObjects())
-            if (go->name() == name) return go;
-        return nullptr;
-    }
     template <class T>
     static std::vector<T*> All(const Scene& scene) {
         std::vector<T*> out;
