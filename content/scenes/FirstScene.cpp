@@ -9,13 +9,10 @@
 
 namespace velbrook::content {
 
-void FirstScene::CreateAnalyticsStarter() {
-    Objects::Create("AnalyticsServiceStarter")->AddComponent<AnalyticsServiceStarter>();
-}
-
 void FirstScene::Register() {
     engine::SceneManager::Register(SceneNames::FIRST, [] {
-        CreateAnalyticsStarter();
+        // Keeps itself across scene loads, so queued events go out once its service is ready.
+        Objects::Create("AnalyticsServiceStarter")->AddComponent<AnalyticsServiceStarter>();
         auto* splash = Objects::Create("Splash")->AddComponent<engine::Image>();
         splash->SetSprite(engine::Sprite::Create("Splash_Logo"));
 

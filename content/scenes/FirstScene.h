@@ -8,8 +8,6 @@ class FirstScene {
 public:
     FirstScene() = delete;
     static void Register();
-    /// The analytics service's starter object; it keeps itself across scene loads.
-    static void CreateAnalyticsStarter();
 };
 
 }  // namespace velbrook::content
