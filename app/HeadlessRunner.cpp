@@ -70,15 +70,20 @@ bool HeadlessRunner::MainMenuShown() {
     return menu && menu->_mainMenuScreen && menu->_mainMenuScreen->activeInHierarchy();
 }
 
-int HeadlessRunner::Play(int frames, double frameTime, ReplayPlayer* replay) {
+int HeadlessRunner::Play(int frames, double frameTime, ReplayPlayer* replay,
+                         const std::function<void(int played)>& afterFrame) {
     const int afterMenu = static_cast<int>(AFTER_MAIN_MENU_SECONDS / frameTime + 0.5);
     int menuFrames = -1;
     int played = 0;
-    for (; played < frames && !engine::Application::isQuitting(); ++played) {
+    while (played < frames && !engine::Application::isQuitting()) {
         if (menuFrames >= 0 && ++menuFrames > afterMenu) break;
         if (replay) replay->ApplyUntil(played * frameTime);
         engine::Engine::Get().Step(static_cast<float>(frameTime));
-        if (menuFrames < 0 && MainMenuShown()) menuFrames = 0;
+        ++played;
+        if (afterFrame) afterFrame(played);
+        // A replay still holding events is still playing the session, whatever screen shows.
+        const bool replayDone = !replay || replay->finished();
+        if (menuFrames < 0 && replayDone && MainMenuShown()) menuFrames = 0;
     }
     return played;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ class ReplayPlayer;
 /// The headless session's frame loop, shared by the executable and its tests.
 class HeadlessRunner {
 public:
-    /// Seconds the session goes on once the menu's main screen shows.
+    /// Seconds the session goes on once the menu's main screen shows and the replay is done.
     static constexpr double AFTER_MAIN_MENU_SECONDS = 1.0;
 
     /// Limits of the command line's numbers, so that every frame count fits an int.
@@ -31,8 +32,11 @@ public:
 
     /// Plays up to `frames` frames of `frameTime` seconds, applying `replay` (may be null) as its
     /// times come. Stops early when the application quits, or AFTER_MAIN_MENU_SECONDS after the
-    /// menu's main screen shows. Returns the frames played.
-    static int Play(int frames, double frameTime, ReplayPlayer* replay);
+    /// menu's main screen shows with no replay events left (counted from whichever comes last).
+    /// `afterFrame`, when given, is called after each frame with the frames played so far.
+    /// Returns the frames played.
+    static int Play(int frames, double frameTime, ReplayPlayer* replay,
+                    const std::function<void(int played)>& afterFrame = {});
 
     /// A level summary screen is showing.
     static bool SummaryShown();

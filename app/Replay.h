@@ -45,6 +45,8 @@ public:
     /// and skipped, so one stale name doesn't end the session.
     void ApplyUntil(double now);
     bool finished() const { return next_ >= replay_.events.size(); }
+    /// Events not applied yet.
+    size_t remaining() const { return replay_.events.size() - next_; }
     const Replay& replay() const { return replay_; }
 
 private:

@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,14 +92,22 @@ int main(int argc, char** argv) {
     int frames = 3600;
     double seconds = 0;
     double frameTime = 1.0 / 60.0;
+    long long seed = -1;
     app.add_option("--data-dir", dataDir, "Persistent data folder (save file, preferences)");
-    app.add_option("--frames", frames,
-                   "Most frames to play (a run ends a few seconds after a level summary shows)")
-        ->check(WholeRange(0, HeadlessRunner::MAX_FRAMES));
-    app.add_option("--seconds", seconds, "Play this many seconds instead of a frame count")
-        ->check(FiniteRange(0, HeadlessRunner::MAX_SECONDS));
+    auto* framesOption =
+        app.add_option("--frames", frames,
+                       "Most frames to play (default 3600). The run also ends when the game quits, or a "
+                       "second after the menu's main screen shows once the replay has no events left")
+            ->check(WholeRange(0, HeadlessRunner::MAX_FRAMES));
+    app.add_option("--seconds", seconds, "Most seconds of game to play, instead of a frame count")
+        ->check(FiniteRange(0, HeadlessRunner::MAX_SECONDS))
+        ->excludes(framesOption);
     app.add_option("--frame-time", frameTime, "Seconds per frame")
         ->check(FiniteRange(HeadlessRunner::MIN_FRAME_TIME, HeadlessRunner::MAX_FRAME_TIME));
+    app.add_option("--seed", seed,
+                   "Seed of the game's random numbers, for a run that draws the same as another; by "
+                   "default each run draws its own (the seed used is printed at the end)")
+        ->check(WholeRange(0, std::numeric_limits<std::uint32_t>::max()));
     std::string replayPath;
     app.add_option("--replay", replayPath,
                    "Recorded input to play (JSON, at most " +
@@ -121,9 +131,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(seed));
     HeadlessRunner::Boot(dataDir);
-    int toPlay = seconds > 0 ? HeadlessRunner::FramesFor(seconds, frameTime) : frames;
-    int played = HeadlessRunner::Play(toPlay, frameTime, &replay);
+    const bool bySeconds = app.count("--seconds") > 0;
+    const int toPlay = bySeconds ? HeadlessRunner::FramesFor(seconds, frameTime) : frames;
+    const int played = HeadlessRunner::Play(toPlay, frameTime, &replay);
     engine::Application::NotifyQuit();
 
     int warnings = engine::Log::Count(engine::LogLevel::Warning);
@@ -131,6 +143,11 @@ int main(int argc, char** argv) {
     std::cout << "Played " << played << " frames (" << played * frameTime << " s of game at "
               << frameTime << " s a frame); " << warnings << " warnings, " << errors << " errors.\n";
     PrintRecord();
+    std::cout << "Random seed: " << engine::Random::seed() << ".\n";
+    // A bound that cut the replay short is the caller's to know: the session it meant didn't play.
+    if (!replay.finished())
+        std::cerr << "velbrook: warning: the run ended with " << replay.remaining() << " of "
+                  << replay.replay().events.size() << " replay events unplayed\n";
     // A session that lost its save or a scene did not do its job, whatever it printed.
     const std::vector<std::string> failures = HeadlessRunner::SessionFailures();
     if (!failures.empty()) {

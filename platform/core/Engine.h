@@ -15,6 +15,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -164,7 +165,8 @@ public:
     float shadowDistance = 50.0f;
 
     // Random.
-    std::mt19937 rng{12345u};
+    std::uint32_t rngSeed = Random::EntropySeed();  ///< each launch draws its own numbers
+    std::mt19937 rng{rngSeed};
 
     /// Sends a message to every live behaviour (quit, pause), in creation order.
     void Broadcast(const char* what, const std::function<void(Behaviour&)>& fn);

@@ -6,7 +6,27 @@
 
 namespace engine {
 
-void Random::InitState(std::uint32_t seed) { Engine::Get().rng.seed(seed); }
+namespace {
+Random::EntropySource& Source() {
+    static Random::EntropySource source;
+    return source;
+}
+}  // namespace
+
+void Random::InitState(std::uint32_t seed) {
+    Engine& e = Engine::Get();
+    e.rng.seed(seed);
+    e.rngSeed = seed;
+}
+
+std::uint32_t Random::seed() { return Engine::Get().rngSeed; }
+
+void Random::SetEntropySource(EntropySource source) { Source() = std::move(source); }
+
+std::uint32_t Random::EntropySeed() {
+    if (const EntropySource& s = Source()) return s();
+    return std::random_device{}();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -60,18 +60,12 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     ReplayPlayer player(std::move(*replay));
     HeadlessRunner::Boot(dataDir.string());
 
-    // The same loop as Play, watched frame by frame.
+    // Play itself, watched frame by frame.
     bool startLoaded = false, menuLoaded = false, levelLoaded = false, summaryShown = false, mainScreenBeforeLevel = false;
     bool uploadedBeforeSummary = false;
     float levelTime = -1.0f;
     int collisions = -1;
-    int played = 0;
-    int menuFrames = -1;
-    const int afterMenu = static_cast<int>(HeadlessRunner::AFTER_MAIN_MENU_SECONDS / FRAME + 0.5);
-    for (; played < MINUTE; ++played) {
-        if (menuFrames >= 0 && ++menuFrames > afterMenu) break;
-        player.ApplyUntil(played * FRAME);
-        engine::Engine::Get().Step(static_cast<float>(FRAME));
+    const int played = HeadlessRunner::Play(MINUTE, FRAME, &player, [&](int) {
         startLoaded |= ActiveScene() == "Start";
         menuLoaded |= ActiveScene() == "MainMenu";
         if (ActiveScene() == "1") {
@@ -93,8 +87,7 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
             levelTime = ui->timer;
             collisions = ui->collisionCount;
         }
-        if (menuFrames < 0 && summaryShown && HeadlessRunner::MainMenuShown()) menuFrames = 0;
-    }
+    });
 
     EXPECT_TRUE(startLoaded);
     EXPECT_TRUE(menuLoaded);
@@ -157,6 +150,40 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_TRUE(HeadlessRunner::MainMenuShown());
     EXPECT_EQ(Lines(engine::LogLevel::Error), std::vector<std::string>{"[Startup] Going to MainMenu"});
+}
+
+TEST_F(HeadlessRunnerTest, ALaterSessionsReplayPlaysThroughTheMenuToItsLevelsSummary) {
+    std::string error;
+    auto first = Replay::Load(HeadlessRunner::DefaultReplayPath(), &error);
+    ASSERT_TRUE(first) << error;
+    ReplayPlayer firstSession(std::move(*first));
+    HeadlessRunner::Boot(dataDir.string());
+    HeadlessRunner::Play(MINUTE, FRAME, &firstSession);
+    ASSERT_EQ(Record()->LevelsFinished(), 1);
+
+    // The next session shows the main screen within a second; its replay goes on from there.
+    FreshEngine();
+    auto second = Replay::Load(std::string(VELBROOK_TEST_REPLAYS) + "/second_session_car_level_2.json", &error);
+    ASSERT_TRUE(second) << error;
+    ReplayPlayer player(std::move(*second));
+    HeadlessRunner::Boot(dataDir.string());
+    int mainScreenAt = -1;
+    bool summaryShown = false;
+    const int played = HeadlessRunner::Play(MINUTE, FRAME, &player, [&](int frame) {
+        if (mainScreenAt < 0 && HeadlessRunner::MainMenuShown()) mainScreenAt = frame;
+        summaryShown |= HeadlessRunner::SummaryShown();
+    });
+    EXPECT_GT(mainScreenAt, 0);
+    EXPECT_LT(mainScreenAt, 60) << "the main screen came up before the replay's first press";
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(summaryShown);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Replay:"), 0) << "every replayed target was there";
+    EXPECT_EQ(Record()->_currentLevel, 2);
+    EXPECT_EQ(Record()->LevelsFinished(), 2);
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("BestTime_1_2"));
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+    EXPECT_TRUE(HeadlessRunner::MainMenuShown());
+    EXPECT_LT(played, MINUTE) << "the run ended a second after the main screen was back";
 }
 
 TEST_F(HeadlessRunnerTest, AfterTheWinTheBestTimeScreenShowsCarLevelOnesTimeInCarColour) {

@@ -88,6 +88,8 @@ TEST_F(VelbrookExecutableTest, ABadNumberIsOneLineNamingTheFlagAndItsRange) {
         {"--frames -1", "--frames", "a whole number from 0 to 1000000000"},
         {"--frames 4000000000", "--frames", "a whole number from 0 to 1000000000"},
         {"--frames 2.5", "--frames", "a whole number from 0 to 1000000000"},
+        {"--seed -1", "--seed", "a whole number from 0 to 4294967295"},
+        {"--seed 4294967296", "--seed", "a whole number from 0 to 4294967295"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -102,10 +104,71 @@ TEST_F(VelbrookExecutableTest, ABadNumberIsOneLineNamingTheFlagAndItsRange) {
     }
 }
 
-TEST_F(VelbrookExecutableTest, SecondsBecomeFramesAtTheFrameTime) {
-    const Outcome run = Velbrook("--seconds 1 --frame-time 0.25");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Played 4 frames (1 s of game at 0.25 s a frame)"), std::string::npos) << run.out;
+TEST_F(VelbrookExecutableTest, ABoundPlaysItsFramesAndWarnsOfTheReplayItCutShort) {
+    struct Case {
+        const char* args;
+        const char* played;
+        const char* warning;  // the runner's one line on stderr; empty for none
+    };
+    // The bundled replay's first event comes at 3 s.
+    const Case cases[] = {
+        {"--seconds 1 --frame-time 0.25", "Played 4 frames (1 s of game at 0.25 s a frame)",
+         "velbrook: warning: the run ended with 9 of 9 replay events unplayed"},
+        {"--seconds 0", "Played 0 frames", "velbrook: warning: the run ended with 9 of 9 replay events unplayed"},
+        {"--frames 0", "Played 0 frames", "velbrook: warning: the run ended with 9 of 9 replay events unplayed"},
+        {"--seconds 3.2", "Played 192 frames", "velbrook: warning: the run ended with 8 of 9 replay events unplayed"},
+        {"--seconds 60", "Played ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        const Outcome run = Velbrook(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.played), std::string::npos) << run.out;
+        // The log's warnings share stderr; the runner's own lines begin with its name.
+        std::vector<std::string> lines;
+        for (const std::string& line : run.ErrLines())
+            if (line.rfind("velbrook:", 0) == 0) lines.push_back(line);
+        if (*c.warning)
+            EXPECT_EQ(lines, std::vector<std::string>{c.warning});
+        else
+            EXPECT_TRUE(lines.empty()) << run.err;
+    }
+}
+
+TEST_F(VelbrookExecutableTest, FramesAndSecondsAreOneBoundNotTwo) {
+    const Outcome run = Velbrook("--frames 3 --seconds 1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.ErrLines(), std::vector<std::string>{"velbrook: --frames excludes --seconds"});
+    EXPECT_EQ(run.out.find("Played"), std::string::npos) << "nothing played";
+}
+
+TEST_F(VelbrookExecutableTest, TheSameSeedDrawsTheSameChallengeLevelAndNoSeedDrawsItsOwn) {
+    ASSERT_EQ(Velbrook("").status, 0);  // the first session; the next ones open the main screen
+    const std::string challenge = std::string(" --replay '") + VELBROOK_TEST_REPLAYS + "/challenge_start.json'";
+    auto drawnLevel = [](const std::string& out) {
+        const std::string mark = "[AnalyticsSdk] level_start ";
+        const size_t at = out.find(mark);
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    const Outcome a = Velbrook("--seed 7 --seconds 8" + challenge);
+    const Outcome b = Velbrook("--seed 7 --seconds 8" + challenge);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(drawnLevel(a.out).find("game_mode=korvan"), std::string::npos) << a.out;
+    EXPECT_EQ(drawnLevel(a.out), drawnLevel(b.out));
+    EXPECT_NE(a.out.find("Random seed: 7.\n"), std::string::npos) << a.out;
+
+    // Without a seed each launch takes its own from the system.
+    auto seedOf = [](const std::string& out) {
+        const std::string mark = "Random seed: ";
+        const size_t at = out.find(mark);
+        return at == std::string::npos ? std::string() : out.substr(at + mark.size(), out.find('.', at) - at - mark.size());
+    };
+    const std::string s1 = seedOf(Velbrook("--frames 1").out), s2 = seedOf(Velbrook("--frames 1").out);
+    EXPECT_FALSE(s1.empty());
+    EXPECT_NE(s1, s2);
 }
 
 TEST_F(VelbrookExecutableTest, AnEndlessReplayFileIsRefusedUnread) {

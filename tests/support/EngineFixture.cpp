@@ -9,6 +9,8 @@
 namespace testing_support {
 
 void EngineFixture::SetUp() {
+    // Every engine a test makes draws the same numbers; a test that wants others seeds it.
+    engine::Random::SetEntropySource([] { return TEST_SEED; });
     engine::Engine::Reset();
     engine::Log::SetConsoleEnabled(std::getenv("VELBROOK_TEST_LOG") != nullptr);
     engine::Log::ClearCapture();
@@ -31,6 +33,7 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     engine::Engine::Reset();
+    engine::Random::SetEntropySource({});
     engine::AtomicFile::SetFaultHookForTesting({});
     std::error_code ec;
     std::filesystem::remove_all(rootDir, ec);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 
 namespace testing_support {
 
-/// A fresh engine with a temporary persistent folder and a captured, quiet log. Frames step
-/// at 1/60 s unless told otherwise.
+/// A fresh engine with a temporary persistent folder, a captured, quiet log and a fixed random
+/// seed. Frames step at 1/60 s unless told otherwise.
 class EngineFixture : public ::testing::Test {
+public:
+    /// The random seed of every engine a test makes.
+    static constexpr std::uint32_t TEST_SEED = 12345u;
+
 protected:
     void SetUp() override;
     void TearDown() override;

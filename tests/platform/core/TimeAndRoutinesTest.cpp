@@ -239,4 +239,32 @@ TEST_F(TimeAndRoutinesTest, RandomIsSeedable) {
     }
 }
 
+TEST_F(TimeAndRoutinesTest, ANewEngineSeedsItsNumbersFromTheEntropySource) {
+    auto draws = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(Random::Range(0, 1000000));
+        return out;
+    };
+    Random::InitState(4242);
+    const std::vector<int> seeded = draws();
+
+    int asked = 0;
+    Random::SetEntropySource([&asked] {
+        ++asked;
+        return 4242u;
+    });
+    Engine::Reset();
+    EXPECT_EQ(Random::seed(), 4242u);
+    EXPECT_EQ(draws(), seeded) << "the launch draws from the entropy's seed";
+    EXPECT_EQ(asked, 1);
+
+    Random::SetEntropySource([] { return 99u; });
+    Engine::Reset();
+    EXPECT_EQ(Random::seed(), 99u);
+    EXPECT_NE(draws(), seeded);
+    Random::InitState(4242);
+    EXPECT_EQ(Random::seed(), 4242u);
+    EXPECT_EQ(draws(), seeded) << "a seed set later wins over the launch's";
+}
+
 }  // namespace
