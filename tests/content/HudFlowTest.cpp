@@ -148,6 +148,25 @@ TEST_F(HudFlowTest, TheLevelMusicRisesOnceToATenthOfTheLevelAndOffStaysSilentFro
     }
 }
 
+// The HUD's own clicks and jingles play at the sound-effect level, from the first one on.
+TEST_F(HudFlowTest, SoundEffectsLevelFourPlaysTheHudsClicksAtEightTenths) {
+    Record().ChangeGameSettings(4, 4);
+    UIManager* ui = PlayFromMenu(1, 2, 1);
+    ASSERT_NE(ui, nullptr);
+    AudioLog::Current().Clear();
+    StepSeconds(3.0f);  // past the clicks' silent first seconds
+    Press("IngameControls/TopBar/PauseButton");
+    Press("PauseScreen/ResumeButton");
+    int clicks = 0;
+    for (const AudioLog::Entry& e : AudioLog::Current().entries()) {
+        if (e.source != ui->_sfxPlayer->gameObject()->name()) continue;
+        SCOPED_TRACE(e.clip);
+        clicks += e.clip == "UI_Click";
+        EXPECT_FLOAT_EQ(e.volume, 0.8f);
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(HudFlowTest, NextLevelLoadsCarLevelTwo) {
     SetLevelTotals();
     UIManager* ui = PlayFromMenu(1, 1, 1);
