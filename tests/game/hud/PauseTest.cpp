@@ -106,17 +106,43 @@ TEST_F(PauseTest, PauseStopsTheGameATenthLaterAndResumeBringsItBack) {
     EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, record->GetGameSettings(SFX_LEVEL) / 5.0f);
 }
 
-TEST_F(PauseTest, APauseWhoseTenthEndsAfterTheAttemptLeavesItsScreenLive) {
+// The attempt ends inside the pause's 0.1 s: the end screen stays live, and the pause's own
+// coin balance goes with its panel unless the summary shows the balance itself.
+struct EndInThePauseCase {
+    const char* end;
+    bool won;
+};
+void PrintTo(const EndInThePauseCase& c, std::ostream* os) { *os << c.end; }
+
+class EndInThePauseTest : public PauseTest, public testing::WithParamInterface<EndInThePauseCase> {};
+
+TEST_P(EndInThePauseTest, LeavesTheEndScreenLiveAndItsOwnCoinsOnly) {
+    const EndInThePauseCase& c = GetParam();
     StartPausableAttempt();
+    if (c.won) {
+        ui->StartCountdown();
+        StepSeconds(1.75f);
+    }
     ui->PauseGame();
-    ui->ShowLevelFailedScreen(true, false);  // a fail zone inside the pause's 0.1 s
+    ASSERT_TRUE(coins->activeSelf());
+    if (!c.won) ui->ShowLevelFailedScreen(true, false);  // a fail zone
     StepSeconds(0.2f);
+    ASSERT_TRUE(ui->_levelFinished);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(pauseScreen->activeSelf());
-    EXPECT_TRUE(failedScreen->activeSelf());
+    EXPECT_EQ(failedScreen->activeSelf(), !c.won);
+    EXPECT_EQ(summary->activeSelf(), c.won);
+    EXPECT_EQ(coins->activeSelf(), c.won) << "the summary's balance, or none over the fail screen";
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_FALSE(controls->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndInThePauseTest,
+                         testing::Values(EndInThePauseCase{"AFailZone", false},
+                                         EndInThePauseCase{"TheCountdownsWin", true}),
+                         [](const testing::TestParamInfo<EndInThePauseCase>& info) {
+                             return std::string(info.param.end);
+                         });
 
 TEST_F(PauseTest, TheEngineSoundFadeInStopsWithTheSound) {
     StartPausableAttempt();
