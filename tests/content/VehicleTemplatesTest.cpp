@@ -18,6 +18,7 @@
 #include "game/WheelsSpritesData.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -221,6 +222,36 @@ TEST_P(EveryRideStartCamera, GivesTheNamedViewWithTheMirrorsOnlyInside) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryRideStartCamera, ::testing::ValuesIn(EveryRide()),
                          [](const ::testing::TestParamInfo<Ride>& info) { return std::string(info.param.name); });
+
+// The mirrors are small views over the driver's own: they go without shadows, the driver's
+// view keeps them, and the setting is put back after each mirror.
+TEST_F(VehicleTemplatesTest, InsideAVehicleTheMirrorsRenderWithoutShadowsAndTheDriversViewWithThem) {
+    auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+    record->ChangeGameSettings(6, 1);  // start inside
+    record->_canShowSideMirrors = true;
+    const float shadows = QualitySettings::shadowDistance();
+    ASSERT_GT(shadows, 0.0f);
+    velbrook::UIManager* ui = PlayFromMenu(1, 2, 1, 0);
+    ASSERT_NE(ui, nullptr);
+    Step(3);
+    VehicleController* vc = VehicleController::ActiveVehicle();
+    ASSERT_NE(vc, nullptr);
+    auto* switcher = vc->GetComponentInChildren<CameraSwitcher>();
+    ASSERT_TRUE(vc->cameraInsideVehicle);
+    for (const Ref<GameObject>* mirror :
+         {&switcher->_reverseCamera, &switcher->_leftMirrorCamera, &switcher->_rightMirrorCamera}) {
+        ASSERT_TRUE(*mirror);
+        SCOPED_TRACE((*mirror)->name());
+        ASSERT_TRUE((*mirror)->activeInHierarchy());
+        auto* camera = (*mirror)->GetComponent<Camera>();
+        EXPECT_GT(camera->renderCount(), 0);
+        EXPECT_EQ(camera->lastShadowDistance(), 0.0f);
+    }
+    auto* driving = switcher->currentCamera()->GetComponent<Camera>();
+    EXPECT_GT(driving->renderCount(), 0);
+    EXPECT_EQ(driving->lastShadowDistance(), shadows);
+    EXPECT_EQ(QualitySettings::shadowDistance(), shadows) << "put back after the mirrors";
+}
 
 struct GarageRow {
     int id;
