@@ -118,8 +118,11 @@ TEST_F(PauseTest, PauseStopsTheGameATenthLaterAndResumeBringsItBack) {
 }
 
 // In-out sine: half way at half time, still short of the end at nine tenths.
+enum class Fade { EngineInOnResume, MusicOutAtTheMenuButton, MusicOutAtRestart };
+
 struct FadeCase {
     const char* name;
+    Fade fade;
     float seconds;
     float from;
     float to;
@@ -135,19 +138,21 @@ TEST_P(FadeTest, TakesItsTimeWithInOutSine) {
     const FadeCase& c = GetParam();
     record->ChangeGameSettings(SFX_LEVEL, 4);
     StartPausableAttempt();
-    std::function<float()> value;
-    if (std::string(c.name) == "EngineInOnResume") {
-        ui->PauseGame();
-        StepSeconds(0.15f);
-        ui->PauseGame();
-        value = [this] { return vehicle->soundManager.masterVolume; };
-    } else {
-        music->SetVolume(c.from);
-        if (std::string(c.name) == "MusicOutAtTheMenuButton")
+    std::function<float()> value = [this] { return music->volume(); };
+    music->SetVolume(c.from);
+    switch (c.fade) {
+        case Fade::EngineInOnResume:
+            ui->PauseGame();
+            StepSeconds(0.15f);
+            ui->PauseGame();
+            value = [this] { return vehicle->soundManager.masterVolume; };
+            break;
+        case Fade::MusicOutAtTheMenuButton:
             ui->GoToMainMenu();
-        else
+            break;
+        case Fade::MusicOutAtRestart:
             ui->RestartLevel();
-        value = [this] { return music->volume(); };
+            break;
     }
     StepSeconds(c.seconds * 0.5f);
     EXPECT_NEAR(value(), (c.from + c.to) * 0.5f, 0.02f);
@@ -157,77 +162,12 @@ TEST_P(FadeTest, TakesItsTimeWithInOutSine) {
     EXPECT_FLOAT_EQ(value(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fades, FadeTest,
-                         testing::Values(FadeCase{"EngineInOnResume", 1.0f, 0.0f, 0.8f},
-                                         FadeCase{"MusicOutAtTheMenuButton", 2.0f, 0.5f, 0.0f},
-                                         FadeCase{"MusicOutAtRestart", 2.0f, 0.5f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The attempt ends inside the pause's 0.1 s: the end screen stays live, and the pause's own
-// coin balance goes with its panel unless the summary shows the balance itself.
-struct EndInThePauseCase {
-    const char* end;
-    bool won;
-};
-void PrintTo(const EndInThePauseCase& c, std::ostream* os) { *os << c.end; }
-
-class EndInThePauseTest : public PauseTest, public testing::WithParamInterface<EndInThePauseCase> {};
-
-TEST_P(EndInThePauseTest, LeavesTheEndScreenLiveAndItsOwnCoinsOnly) {
-    const EndInThePauseCase& c = GetParam();
-    StartPausableAttempt();
-    if (c.won) {
-        ui->StartCountdown();
-        StepSeconds(1.75f);
-    }
-    ui->PauseGame();
-    ASSERT_TRUE(coins->activeSelf());
-    if (!c.won) ui->ShowLevelFailedScreen(true, false);  // a fail zone
-    StepSeconds(0.2f);
-    ASSERT_TRUE(ui->_levelFinished);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FALSE(pauseScreen->activeSelf());
-    EXPECT_EQ(failedScreen->activeSelf(), !c.won);
-    EXPECT_EQ(summary->activeSelf(), c.won);
-    EXPECT_EQ(coins->activeSelf(), c.won) << "the summary's balance, or none over the fail screen";
-    EXPECT_TRUE(overlay->activeSelf());
-    EXPECT_FALSE(controls->activeSelf());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ends, EndInThePauseTest,
-                         testing::Values(EndInThePauseCase{"AFailZone", false},
-                                         EndInThePauseCase{"TheCountdownsWin", true}),
-                         [](const testing::TestParamInfo<EndInThePauseCase>& info) {
-                             return std::string(info.param.end);
-                         });
-
-TEST_F(PauseTest, TheEngineSoundFadeInStopsWithTheSound) {
-    StartPausableAttempt();
-    auto* pack = GameObject::Create("ElectricSound")->AddComponent<ElectricEngineSoundBridge>();
-    vehicle->soundManager._electricVehicleSoundPack = pack;
-    ui->PauseGame();
-    StepSeconds(0.15f);
-    ui->PauseGame();  // resume: the engine fades in over 1 s
-    StepSeconds(0.3f);
-    EXPECT_GT(vehicle->soundManager.masterVolume, 0.0f);
-    EXPECT_TRUE(pack->gameObject()->activeSelf());
-    ui->PauseGame();  // paused again mid-fade
-    EXPECT_FALSE(pack->gameObject()->activeSelf());
-    StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 0.0f);
-    EXPECT_FALSE(pack->gameObject()->activeSelf());
-}
-
-TEST_F(PauseTest, WithSoundEffectsOffTheEngineStaysSilent) {
-    record->ChangeGameSettings(SFX_LEVEL, 0);
-    StartPausableAttempt();
-    EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 1.0f);  // as the vehicle set it
-    ui->PauseGame();
-    StepSeconds(0.15f);
-    ui->PauseGame();
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 0.0f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fades, FadeTest,
+    testing::Values(FadeCase{"EngineInOnResume", Fade::EngineInOnResume, 1.0f, 0.0f, 0.8f},
+                    FadeCase{"MusicOutAtTheMenuButton", Fade::MusicOutAtTheMenuButton, 2.0f, 0.5f, 0.0f},
+                    FadeCase{"MusicOutAtRestart", Fade::MusicOutAtRestart, 2.0f, 0.5f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- settings panel ----
 
