@@ -189,7 +189,8 @@ void UIManager::PickUpVehicle() {
     StopCreep();
 
     // Off hides the player; any other level sets its volume, as the settings panel does.
-    GameSettings::ApplySoundEffectsLevel(_sfxPlayer.get(), record.GetGameSettings(SETTING_SFX_LEVEL));
+    GameSettings::ApplySoundEffectsLevel(_sfxPlayer.get(),
+                                         record.GetGameSettings(SETTING_SFX_LEVEL));
 
     if (!_startWithTutorial) SetShown(_levelStartPopups, true);
 

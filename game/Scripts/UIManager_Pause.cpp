@@ -80,7 +80,8 @@ void UIManager::PauseTime() {
     if (_levelFinished) {
         SetShown(_pauseScreen, false);
         // The balance the press showed goes with the panel, unless a summary has shown it since.
-        if (!IsShown(_summaryScreen) && !IsShown(_summaryScreen_Korvan)) SetShown(_coinsCountObject, false);
+        if (!IsShown(_summaryScreen) && !IsShown(_summaryScreen_Korvan))
+            SetShown(_coinsCountObject, false);
         return;
     }
     engine::Time::SetTimeScale(0.0f);

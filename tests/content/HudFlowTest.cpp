@@ -130,10 +130,12 @@ TEST_F(HudFlowTest, TheLevelMusicRisesOnceToATenthOfTheLevelAndOffStaysSilentFro
             if (music->volume() < last - 1e-6f) ++falls;
             last = music->volume();
         };
-        ASSERT_TRUE(StepUntil([&] {
-            listen();
-            return Hud() != nullptr;
-        }, 900));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                listen();
+                return Hud() != nullptr;
+            },
+            900));
         for (int frame = 0; frame < 190; ++frame) {  // past the 3 s fade
             Step();
             listen();

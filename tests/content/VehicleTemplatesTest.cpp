@@ -176,22 +176,27 @@ struct Ride {
     const VehicleDef* def;
 };
 
-void PrintTo(const Ride& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Ride& r, std::ostream* os) {
+    *os << r.name;
+}
 
 std::vector<Ride> EveryRide() {
     std::vector<Ride> rides;
-    for (const VehicleDef& def : VehicleCatalog::Garage()) rides.push_back({def.model.c_str(), 1, 2, 1, def.id, &def});
+    for (const VehicleDef& def : VehicleCatalog::Garage())
+        rides.push_back({def.model.c_str(), 1, 2, 1, def.id, &def});
     rides.push_back({"BoxTruck", 3, 1, 3, 0, VehicleCatalog::FindLevelVehicle("BoxTruck")});
     rides.push_back({"CityBus", 4, 1, 3, 0, VehicleCatalog::FindLevelVehicle("CityBus")});
     return rides;
 }
 
-class EveryRideStartCamera : public VehicleTemplatesTest, public ::testing::WithParamInterface<Ride> {};
+class EveryRideStartCamera : public VehicleTemplatesTest,
+                             public ::testing::WithParamInterface<Ride> {};
 
 TEST_P(EveryRideStartCamera, GivesTheNamedViewWithTheMirrorsOnlyInside) {
     const Ride& ride = GetParam();
     ASSERT_NE(ride.def, nullptr);
-    const bool hasHood = std::count(ride.def->views.begin(), ride.def->views.end(), VehicleDef::View::Hood) > 0;
+    const bool hasHood =
+        std::count(ride.def->views.begin(), ride.def->views.end(), VehicleDef::View::Hood) > 0;
     struct Start {
         int setting;
         const char* view;
@@ -200,8 +205,10 @@ TEST_P(EveryRideStartCamera, GivesTheNamedViewWithTheMirrorsOnlyInside) {
                         Start{2, hasHood ? "Camera_Hood" : "Camera_Outside"}}) {
         SCOPED_TRACE(start.setting);
         FreshEngine();
-        velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->ChangeGameSettings(6, start.setting);
-        velbrook::UIManager* ui = PlayFromMenu(ride.mode, ride.level, ride.environment, ride.vehicle);
+        velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->ChangeGameSettings(
+            6, start.setting);
+        velbrook::UIManager* ui =
+            PlayFromMenu(ride.mode, ride.level, ride.environment, ride.vehicle);
         ASSERT_NE(ui, nullptr);
         Step(3);
         VehicleController* vc = VehicleController::ActiveVehicle();
@@ -212,7 +219,8 @@ TEST_P(EveryRideStartCamera, GivesTheNamedViewWithTheMirrorsOnlyInside) {
         EXPECT_EQ(switcher->currentCamera()->name(), start.view);
         const bool inside = std::string(start.view) == "Camera_Inside";
         EXPECT_EQ(vc->cameraInsideVehicle, inside);
-        EXPECT_EQ(ui->_rearViewMirror && ui->_rearViewMirror->activeSelf(), inside) << "the HUD's rear mirror";
+        EXPECT_EQ(ui->_rearViewMirror && ui->_rearViewMirror->activeSelf(), inside)
+            << "the HUD's rear mirror";
         if (ride.def->mirrors) {
             ASSERT_TRUE(switcher->_reverseCamera);
             EXPECT_EQ(switcher->_reverseCamera->activeSelf(), inside) << "the rear mirror's camera";
@@ -221,11 +229,14 @@ TEST_P(EveryRideStartCamera, GivesTheNamedViewWithTheMirrorsOnlyInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryRideStartCamera, ::testing::ValuesIn(EveryRide()),
-                         [](const ::testing::TestParamInfo<Ride>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ride>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The mirrors are small views over the driver's own: they go without shadows, the driver's
 // view keeps them, and the setting is put back after each mirror.
-TEST_F(VehicleTemplatesTest, InsideAVehicleTheMirrorsRenderWithoutShadowsAndTheDriversViewWithThem) {
+TEST_F(VehicleTemplatesTest,
+       InsideAVehicleTheMirrorsRenderWithoutShadowsAndTheDriversViewWithThem) {
     auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
     record->ChangeGameSettings(6, 1);  // start inside
     record->_canShowSideMirrors = true;

@@ -73,8 +73,9 @@ TEST_P(StartEventsTest, OfACarLevelInTheFirstLaunch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartEventsTest,
-    testing::Values(StartCase{"Level3WithoutTheTutorial", 3, {"level_start"}, "level_start"},
-                    StartCase{"Level1WithTheTutorial", 1, {"level_start", "tutorial_start"}, "tutorial_start"}),
+    testing::Values(
+        StartCase{"Level3WithoutTheTutorial", 3, {"level_start"}, "level_start"},
+        StartCase{"Level1WithTheTutorial", 1, {"level_start", "tutorial_start"}, "tutorial_start"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {

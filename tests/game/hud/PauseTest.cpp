@@ -165,7 +165,8 @@ TEST_P(FadeTest, TakesItsTimeWithInOutSine) {
 INSTANTIATE_TEST_SUITE_P(
     Fades, FadeTest,
     testing::Values(FadeCase{"EngineInOnResume", Fade::EngineInOnResume, 1.0f, 0.0f, 0.8f},
-                    FadeCase{"MusicOutAtTheMenuButton", Fade::MusicOutAtTheMenuButton, 2.0f, 0.5f, 0.0f},
+                    FadeCase{"MusicOutAtTheMenuButton", Fade::MusicOutAtTheMenuButton, 2.0f, 0.5f,
+                             0.0f},
                     FadeCase{"MusicOutAtRestart", Fade::MusicOutAtRestart, 2.0f, 0.5f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -340,7 +341,8 @@ TEST_P(PausedPressTest, SetsTheTimeScaleAtThePress) {
 INSTANTIATE_TEST_SUITE_P(Buttons, PausedPressTest,
                          testing::Values(PausedPressCase{"Restart", &UIManager::RestartLevel, 1.0f},
                                          PausedPressCase{"NextLevel", &UIManager::NextLevel, 1.0f},
-                                         PausedPressCase{"MainMenu", &UIManager::GoToMainMenu, 0.0f}),
+                                         PausedPressCase{"MainMenu", &UIManager::GoToMainMenu,
+                                                         0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PauseTest, AResumeDuringARestartsFadeStillEndsAtFullSpeed) {

@@ -295,7 +295,8 @@ void PrintTo(const StreakCase& c, std::ostream* os) {
 class StreakTest : public SummaryTest,
                    public testing::WithParamInterface<std::tuple<StreakCase, bool>> {};
 
-TEST_P(StreakTest, ACleanAttemptExtendsTheStreakACollisionResetsItAndEachThresholdReportsItsAchievement) {
+TEST_P(StreakTest,
+       ACleanAttemptExtendsTheStreakACollisionResetsItAndEachThresholdReportsItsAchievement) {
     const auto [c, korvan] = GetParam();
     auto& services = GameServices::Use<ScriptedGameServices>();
     services.SetSignedIn(true);
@@ -312,19 +313,21 @@ TEST_P(StreakTest, ACleanAttemptExtendsTheStreakACollisionResetsItAndEachThresho
     EXPECT_EQ(SavedTotal(), record->TotalLevelsFinished());
     std::vector<std::string> reported;
     for (const auto& r : services.progressReports()) reported.push_back(r.id);
-    EXPECT_EQ(reported, c.achievement ? std::vector<std::string>{c.achievement->id()} : std::vector<std::string>{});
+    EXPECT_EQ(reported, c.achievement ? std::vector<std::string>{c.achievement->id()}
+                                      : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreakTest,
-    testing::Combine(testing::Values(StreakCase{0, false, 1, nullptr},
-                                     StreakCase{4, false, 5, &AchievementIds::achievement_careful_driver},
-                                     StreakCase{5, false, 6, nullptr},
-                                     StreakCase{14, false, 15, &AchievementIds::achievement_smooth_operator},
-                                     StreakCase{14, true, 0, nullptr},
-                                     StreakCase{29, false, 30, &AchievementIds::achievement_flawless_maneuverer},
-                                     StreakCase{30, false, 31, nullptr}),
-                     testing::Bool()));
+    testing::Combine(
+        testing::Values(StreakCase{0, false, 1, nullptr},
+                        StreakCase{4, false, 5, &AchievementIds::achievement_careful_driver},
+                        StreakCase{5, false, 6, nullptr},
+                        StreakCase{14, false, 15, &AchievementIds::achievement_smooth_operator},
+                        StreakCase{14, true, 0, nullptr},
+                        StreakCase{29, false, 30, &AchievementIds::achievement_flawless_maneuverer},
+                        StreakCase{30, false, 31, nullptr}),
+        testing::Bool()));
 
 // ---- entry steps ----
 
