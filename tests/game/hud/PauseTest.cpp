@@ -314,9 +314,11 @@ TEST_F(PauseTest, MainMenuFromThePauseKeepsTheLevelStillAndTheMenuRunsAtFullSpee
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+enum class SceneButton { Restart, NextLevel, MainMenu };
+
 struct PausedPressCase {
     const char* name;
-    void (UIManager::*press)();
+    SceneButton button;
     float timeScale;
 };
 
@@ -334,15 +336,24 @@ TEST_P(PausedPressTest, SetsTheTimeScaleAtThePress) {
     ui->PauseGame();
     StepSeconds(0.15f);
     ASSERT_EQ(Time::timeScale(), 0.0f);
-    (ui->*c.press)();
+    switch (c.button) {
+        case SceneButton::Restart:
+            ui->RestartLevel();
+            break;
+        case SceneButton::NextLevel:
+            ui->NextLevel();
+            break;
+        case SceneButton::MainMenu:
+            ui->GoToMainMenu();
+            break;
+    }
     EXPECT_EQ(Time::timeScale(), c.timeScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PausedPressTest,
-                         testing::Values(PausedPressCase{"Restart", &UIManager::RestartLevel, 1.0f},
-                                         PausedPressCase{"NextLevel", &UIManager::NextLevel, 1.0f},
-                                         PausedPressCase{"MainMenu", &UIManager::GoToMainMenu,
-                                                         0.0f}),
+                         testing::Values(PausedPressCase{"Restart", SceneButton::Restart, 1.0f},
+                                         PausedPressCase{"NextLevel", SceneButton::NextLevel, 1.0f},
+                                         PausedPressCase{"MainMenu", SceneButton::MainMenu, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PauseTest, AResumeDuringARestartsFadeStillEndsAtFullSpeed) {
