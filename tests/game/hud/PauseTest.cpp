@@ -170,6 +170,75 @@ INSTANTIATE_TEST_SUITE_P(
                     FadeCase{"MusicOutAtRestart", Fade::MusicOutAtRestart, 2.0f, 0.5f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The attempt ends inside the pause's 0.1 s: the end screen stays live, and the pause's own
+// coin balance goes with its panel unless the summary shows the balance itself.
+struct EndInThePauseCase {
+    const char* end;
+    bool won;
+};
+void PrintTo(const EndInThePauseCase& c, std::ostream* os) {
+    *os << c.end;
+}
+
+class EndInThePauseTest : public PauseTest,
+                          public testing::WithParamInterface<EndInThePauseCase> {};
+
+TEST_P(EndInThePauseTest, LeavesTheEndScreenLiveAndItsOwnCoinsOnly) {
+    const EndInThePauseCase& c = GetParam();
+    StartPausableAttempt();
+    if (c.won) {
+        ui->StartCountdown();
+        StepSeconds(1.75f);
+    }
+    ui->PauseGame();
+    ASSERT_TRUE(coins->activeSelf());
+    if (!c.won) ui->ShowLevelFailedScreen(true, false);  // a fail zone
+    StepSeconds(0.2f);
+    ASSERT_TRUE(ui->_levelFinished);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(pauseScreen->activeSelf());
+    EXPECT_EQ(failedScreen->activeSelf(), !c.won);
+    EXPECT_EQ(summary->activeSelf(), c.won);
+    EXPECT_EQ(coins->activeSelf(), c.won) << "the summary's balance, or none over the fail screen";
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_FALSE(controls->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndInThePauseTest,
+                         testing::Values(EndInThePauseCase{"AFailZone", false},
+                                         EndInThePauseCase{"TheCountdownsWin", true}),
+                         [](const testing::TestParamInfo<EndInThePauseCase>& info) {
+                             return std::string(info.param.end);
+                         });
+
+TEST_F(PauseTest, TheEngineSoundFadeInStopsWithTheSound) {
+    StartPausableAttempt();
+    auto* pack = GameObject::Create("ElectricSound")->AddComponent<ElectricEngineSoundBridge>();
+    vehicle->soundManager._electricVehicleSoundPack = pack;
+    ui->PauseGame();
+    StepSeconds(0.15f);
+    ui->PauseGame();  // resume: the engine fades in over 1 s
+    StepSeconds(0.3f);
+    EXPECT_GT(vehicle->soundManager.masterVolume, 0.0f);
+    EXPECT_TRUE(pack->gameObject()->activeSelf());
+    ui->PauseGame();  // paused again mid-fade
+    EXPECT_FALSE(pack->gameObject()->activeSelf());
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 0.0f);
+    EXPECT_FALSE(pack->gameObject()->activeSelf());
+}
+
+TEST_F(PauseTest, WithSoundEffectsOffTheEngineStaysSilent) {
+    record->ChangeGameSettings(SFX_LEVEL, 0);
+    StartPausableAttempt();
+    EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 1.0f);  // as the vehicle set it
+    ui->PauseGame();
+    StepSeconds(0.15f);
+    ui->PauseGame();
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 0.0f);
+}
+
 // ---- settings panel ----
 
 TEST_F(PauseTest, TheSettingsPanelShowsTheCellsAndSavesOnceAfterAChange) {
