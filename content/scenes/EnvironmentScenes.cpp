@@ -7,7 +7,6 @@
 #include "content/levels/AmbientObjects.h"
 #include "content/scenes/EnvironmentCamera.h"
 #include "game/Scripts/LevelManager.h"
-#include "game/Scripts/Small/DisableCameraShadows.h"
 #include "platform/render/Camera.h"
 
 namespace velbrook::content {
@@ -130,8 +129,6 @@ void EnvironmentScenes::Build(const Def& def) {
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
     camera->AddComponent<EnvironmentCamera>();
-    // The overview shows the whole yard from high up; its shadows cost more than they show.
-    camera->AddComponent<DisableCameraShadows>();
 
     BuildOuterRoad(def);
 }

@@ -83,7 +83,9 @@ void HudScene::BuildAudio(UIManager& ui) {
     engine::GameObject* music = Objects::Create("Music");
     auto* musicSource = music->AddComponent<engine::AudioSource>();
     musicSource->SetPlayOnAwake(false);
-    musicSource->SetVolume(0.25f);
+    // Silent until the settings fade it in: from 0 the player's own fade-in, longer than
+    // theirs, never starts and cannot outlast them.
+    musicSource->SetVolume(0.0f);
     music->AddComponent<MusicPlayer>()->_musicClips = MusicTracks();
     ui._musicPlayer = musicSource;
 }

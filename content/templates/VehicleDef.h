@@ -38,8 +38,9 @@ struct VehicleDef {
     float maxSteer = 35.0f;  ///< degrees at full lock
     float brakeTorque = 2000.0f;  ///< N m per wheel
 
-    /// Camera-switcher order; the first is the outside orbit view.
-    std::vector<View> views{View::Outside, View::Inside, View::Hood};
+    /// Camera-switcher order; the first is the outside orbit view, the inside view comes last
+    /// (the start camera counts one step to hood and two to inside).
+    std::vector<View> views{View::Outside, View::Hood, View::Inside};
     float cameraDistance = 6.0f;
     bool mirrors = true;
     bool frontPlate = true;

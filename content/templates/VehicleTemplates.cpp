@@ -11,6 +11,7 @@
 #include "content/templates/VehicleCatalog.h"
 #include "game/ColorsData.h"
 #include "game/Scripts/Small/CarCollisionCheck.h"
+#include "game/Scripts/Small/DisableCameraShadows.h"
 #include "game/Scripts/Small/ParkingSensorBase.h"
 #include "game/Scripts/Small/VehicleCustomizationComponent.h"
 #include "platform/audio/AudioClip.h"
@@ -236,7 +237,11 @@ void BuildCameras(const VehicleDef& v, Built& b) {
                                       {0, 195, 0}, false);
         GameObject* right = ViewCamera(cameras, "Camera_MirrorRight", {s.x * 0.5f + 0.05f, y, z},
                                        {0, 165, 0}, false);
-        for (GameObject* m : {rear, left, right}) m->SetActive(false);
+        // Small views drawn over the driver's own: their shadows cost more than they show.
+        for (GameObject* m : {rear, left, right}) {
+            m->AddComponent<DisableCameraShadows>();
+            m->SetActive(false);
+        }
         switcher->_reverseCamera = rear;
         switcher->_leftMirrorCamera = left;
         switcher->_rightMirrorCamera = right;

@@ -188,8 +188,9 @@ void UIManager::PickUpVehicle() {
     _baseCreepTorque = vehicle->powertrain.clutch.baseCreepTorque;
     StopCreep();
 
-    if (record.GetGameSettings(SETTING_SFX_LEVEL) == 0 && _sfxPlayer)
-        _sfxPlayer->gameObject()->SetActive(false);
+    // Off hides the player; any other level sets its volume, as the settings panel does.
+    GameSettings::ApplySoundEffectsLevel(_sfxPlayer.get(),
+                                         record.GetGameSettings(SETTING_SFX_LEVEL));
 
     if (!_startWithTutorial) SetShown(_levelStartPopups, true);
 

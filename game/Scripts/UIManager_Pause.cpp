@@ -79,6 +79,9 @@ void UIManager::PauseTime() {
     // The countdown or a failure ended the attempt in the pause's 0.1 s: its screen stays live.
     if (_levelFinished) {
         SetShown(_pauseScreen, false);
+        // The balance the press showed goes with the panel, unless a summary has shown it since.
+        if (!IsShown(_summaryScreen) && !IsShown(_summaryScreen_Korvan))
+            SetShown(_coinsCountObject, false);
         return;
     }
     engine::Time::SetTimeScale(0.0f);

@@ -7,7 +7,6 @@
 
 #include "content/scenes/EnvironmentScenes.h"
 #include "content/scenes/HudScene.h"
-#include "game/Scripts/Small/DisableCameraShadows.h"
 #include "game/Scripts/Small/EnableOnTrigger.h"
 #include "game/Scripts/Small/RedLightTrigger.h"
 #include "game/Scripts/Small/SplineAnimateController.h"
@@ -125,7 +124,7 @@ TEST_F(AmbientWorldTest, TheTruckLiftsTheDepotGateAndItComesDownBehindIt) {
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
 }
 
-TEST_F(AmbientWorldTest, EveryEnvironmentHasItsOuterRoadAndOnlyTheOverviewRendersWithoutShadows) {
+TEST_F(AmbientWorldTest, EveryEnvironmentHasItsOuterRoadAndItsCamerasRenderWithShadows) {
     for (const auto& def : velbrook::content::EnvironmentScenes::Defs()) {
         SCOPED_TRACE(def.name);
         FreshEngine();
@@ -135,10 +134,8 @@ TEST_F(AmbientWorldTest, EveryEnvironmentHasItsOuterRoadAndOnlyTheOverviewRender
         Step(3);
         GameObject* overview = GameObject::Find("Main Camera");
         ASSERT_NE(overview, nullptr);
-        ASSERT_NE(overview->GetComponent<velbrook::DisableCameraShadows>(), nullptr);
         auto* overviewCamera = overview->GetComponent<Camera>();
-        EXPECT_EQ(overviewCamera->lastShadowDistance(), 0.0f);
-        EXPECT_EQ(QualitySettings::shadowDistance(), shadows) << "put back after it rendered";
+        EXPECT_EQ(overviewCamera->lastShadowDistance(), shadows) << "only the mirrors go without";
 
         auto riders = FindObjectsOfType<velbrook::SplineAnimateController>();
         EXPECT_EQ(riders.size(), 3u);

@@ -107,7 +107,9 @@ TEST_F(ContentScenesTest, TheEnvironmentCameraGivesWayToTheDrivenVehiclesViews) 
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Camera::main()->gameObject()->name(), "Camera_Outside");
     EXPECT_NE(Camera::main()->GetComponent<OrbitCameraRig>(), nullptr);
-    car->GetComponentInChildren<CameraSwitcher>()->SetCamera(1);
+    auto* switcher = car->GetComponentInChildren<CameraSwitcher>();
+    ASSERT_EQ(switcher->insideCameras.size(), 1u);
+    switcher->SetCamera(switcher->insideCameras[0]);
     Step();
     EXPECT_EQ(Camera::main()->gameObject()->name(), "Camera_Inside");
     EXPECT_TRUE(car->cameraInsideVehicle);

@@ -1,6 +1,7 @@
 // The HUD's pause, settings and scene buttons and the trailer hitch, through the real scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,10 @@
 #include "content/scenes/HudScene.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/ParkingSensorBase.h"
+#include "game/Scripts/Small/SFXPlayer.h"
 #include "game/Scripts/UIManager.h"
+#include "platform/audio/AudioLog.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/OrbitCameraRig.h"
 #include "platform/vehicle/TrailerHitch.h"
@@ -101,6 +105,68 @@ TEST_F(HudFlowTest, PauseSettingsMusicBackResumeThenRestartReloadsTheLevelAtFull
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(SceneManager::GetSceneByName("Level_1_1").isLoaded());
     EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
+}
+
+// Two fades on one source fight: the level's music must rise once to a tenth of its level,
+// and off must stay silent from the load on.
+TEST_F(HudFlowTest, TheLevelMusicRisesOnceToATenthOfTheLevelAndOffStaysSilentFromTheLoadOn) {
+    struct Case {
+        int level;
+        float settled;
+    };
+    for (Case c : {Case{0, 0.0f}, Case{3, 0.3f}}) {
+        SCOPED_TRACE(c.level);
+        FreshEngine();
+        Record().ChangeGameSettings(5, c.level);
+        LaunchFromMenu(1, 2, 1, 0);
+        float loudest = 0.0f;
+        float last = 0.0f;
+        int falls = 0;
+        AudioSource* music = nullptr;
+        auto listen = [&] {
+            if (UIManager* ui = Hud()) music = ui->_musicPlayer.get();
+            if (!music) return;
+            loudest = std::max(loudest, music->volume());
+            if (music->volume() < last - 1e-6f) ++falls;
+            last = music->volume();
+        };
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                listen();
+                return Hud() != nullptr;
+            },
+            900));
+        for (int frame = 0; frame < 190; ++frame) {  // past the 3 s fade
+            Step();
+            listen();
+        }
+        ASSERT_NE(music, nullptr);
+        EXPECT_NEAR(music->volume(), c.settled, 1e-5f);
+        EXPECT_EQ(falls, 0) << "the fade never turned back";
+        EXPECT_EQ(music->isPlaying(), c.level != 0);
+        if (c.level == 0) {
+            EXPECT_EQ(loudest, 0.0f) << "silent throughout";
+        }
+    }
+}
+
+// The HUD's own clicks and jingles play at the sound-effect level, from the first one on.
+TEST_F(HudFlowTest, SoundEffectsLevelFourPlaysTheHudsClicksAtEightTenths) {
+    Record().ChangeGameSettings(4, 4);
+    UIManager* ui = PlayFromMenu(1, 2, 1);
+    ASSERT_NE(ui, nullptr);
+    AudioLog::Current().Clear();
+    StepSeconds(3.0f);  // past the clicks' silent first seconds
+    Press("IngameControls/TopBar/PauseButton");
+    Press("PauseScreen/ResumeButton");
+    int clicks = 0;
+    for (const AudioLog::Entry& e : AudioLog::Current().entries()) {
+        if (e.source != ui->_sfxPlayer->gameObject()->name()) continue;
+        SCOPED_TRACE(e.clip);
+        clicks += e.clip == "UI_Click";
+        EXPECT_FLOAT_EQ(e.volume, 0.8f);
+    }
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(HudFlowTest, NextLevelLoadsCarLevelTwo) {

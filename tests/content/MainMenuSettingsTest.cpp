@@ -1,6 +1,7 @@
 // The menu's settings, credits, debug and best-time screens as built, played by their buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -144,6 +145,42 @@ TEST_F(MainMenuSettingsTest, MusicFadesInOneSecondToHalfTheLevelHereAndToTheFull
     EXPECT_TRUE(Shown(menu->_mainMenuScreen));
     StepSeconds(1.1f);
     EXPECT_NEAR(music->volume(), 0.6f, 1e-6f);
+}
+
+// The music player's own fade-in must not outlast the menu's: off stays off from the load on.
+TEST_F(MainMenuSettingsTest, TheMenuMusicSettlesAtAFifthOfTheLevelAndOffStaysSilentFromTheLoadOn) {
+    struct Case {
+        int level;
+        float settled;
+    };
+    for (Case c : {Case{0, 0.0f}, Case{3, 0.6f}, Case{5, 1.0f}}) {
+        SCOPED_TRACE(c.level);
+        FreshEngine();
+        Record()->thisIsFirstSession = false;
+        Record()->ChangeGameSettings(5, c.level);
+        SceneManager::LoadScene("MainMenu");
+        float loudest = 0.0f;
+        AudioSource* music = nullptr;
+        auto listen = [&] {
+            if (auto* menu = FindObjectOfType<MainMenuManager>()) music = menu->_musicPlayer.get();
+            if (music) loudest = std::max(loudest, music->volume());
+        };
+        ASSERT_TRUE(StepUntil([&] {
+            listen();
+            auto* menu = FindObjectOfType<MainMenuManager>();
+            return menu && Shown(menu->_mainMenuScreen);
+        }));
+        for (int frame = 0; frame < 180; ++frame) {  // 3 s after the main screen
+            Step();
+            listen();
+        }
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_NEAR(music->volume(), c.settled, 1e-5f);
+        if (c.level == 0) {
+            EXPECT_EQ(loudest, 0.0f) << "silent throughout";
+        }
+    }
 }
 
 TEST_F(MainMenuSettingsTest, ALanguageChangeShowsTheScreenAgainSoItsTextsAreReadAgain) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "content/assets/Palette.h"
@@ -13,9 +14,11 @@
 #include "game/Scripts/Small/ParkingSensor.h"
 #include "game/Scripts/Small/ParkingSensorBase.h"
 #include "game/Scripts/Small/VehicleCustomizationComponent.h"
+#include "game/Scripts/UIManager.h"
 #include "game/WheelsSpritesData.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -160,6 +163,105 @@ TEST_F(VehicleTemplatesTest, EachVehicleCarriesItsCollidersCamerasAndOneActiveVi
         Step();
     }
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
+}
+
+// A vehicle as a level carries it: the garage's in a car level, the truck's and the bus's in
+// their own levels.
+struct Ride {
+    const char* name;
+    int mode;
+    int level;
+    int environment;
+    int vehicle;  // the garage's number; truck and bus levels bring their own
+    const VehicleDef* def;
+};
+
+void PrintTo(const Ride& r, std::ostream* os) {
+    *os << r.name;
+}
+
+std::vector<Ride> EveryRide() {
+    std::vector<Ride> rides;
+    for (const VehicleDef& def : VehicleCatalog::Garage())
+        rides.push_back({def.model.c_str(), 1, 2, 1, def.id, &def});
+    rides.push_back({"BoxTruck", 3, 1, 3, 0, VehicleCatalog::FindLevelVehicle("BoxTruck")});
+    rides.push_back({"CityBus", 4, 1, 3, 0, VehicleCatalog::FindLevelVehicle("CityBus")});
+    return rides;
+}
+
+class EveryRideStartCamera : public VehicleTemplatesTest,
+                             public ::testing::WithParamInterface<Ride> {};
+
+TEST_P(EveryRideStartCamera, GivesTheNamedViewWithTheMirrorsOnlyInside) {
+    const Ride& ride = GetParam();
+    ASSERT_NE(ride.def, nullptr);
+    const bool hasHood =
+        std::count(ride.def->views.begin(), ride.def->views.end(), VehicleDef::View::Hood) > 0;
+    struct Start {
+        int setting;
+        const char* view;
+    };
+    for (Start start : {Start{0, "Camera_Outside"}, Start{1, "Camera_Inside"},
+                        Start{2, hasHood ? "Camera_Hood" : "Camera_Outside"}}) {
+        SCOPED_TRACE(start.setting);
+        FreshEngine();
+        velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->ChangeGameSettings(
+            6, start.setting);
+        velbrook::UIManager* ui =
+            PlayFromMenu(ride.mode, ride.level, ride.environment, ride.vehicle);
+        ASSERT_NE(ui, nullptr);
+        Step(3);
+        VehicleController* vc = VehicleController::ActiveVehicle();
+        ASSERT_NE(vc, nullptr);
+        auto* switcher = vc->GetComponentInChildren<CameraSwitcher>();
+        ASSERT_NE(switcher, nullptr);
+        ASSERT_NE(switcher->currentCamera(), nullptr);
+        EXPECT_EQ(switcher->currentCamera()->name(), start.view);
+        const bool inside = std::string(start.view) == "Camera_Inside";
+        EXPECT_EQ(vc->cameraInsideVehicle, inside);
+        EXPECT_EQ(ui->_rearViewMirror && ui->_rearViewMirror->activeSelf(), inside)
+            << "the HUD's rear mirror";
+        if (ride.def->mirrors) {
+            ASSERT_TRUE(switcher->_reverseCamera);
+            EXPECT_EQ(switcher->_reverseCamera->activeSelf(), inside) << "the rear mirror's camera";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryRideStartCamera, ::testing::ValuesIn(EveryRide()),
+                         [](const ::testing::TestParamInfo<Ride>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The mirrors are small views over the driver's own: they go without shadows, the driver's
+// view keeps them, and the setting is put back after each mirror.
+TEST_F(VehicleTemplatesTest,
+       InsideAVehicleTheMirrorsRenderWithoutShadowsAndTheDriversViewWithThem) {
+    auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+    record->ChangeGameSettings(6, 1);  // start inside
+    record->_canShowSideMirrors = true;
+    const float shadows = QualitySettings::shadowDistance();
+    ASSERT_GT(shadows, 0.0f);
+    velbrook::UIManager* ui = PlayFromMenu(1, 2, 1, 0);
+    ASSERT_NE(ui, nullptr);
+    Step(3);
+    VehicleController* vc = VehicleController::ActiveVehicle();
+    ASSERT_NE(vc, nullptr);
+    auto* switcher = vc->GetComponentInChildren<CameraSwitcher>();
+    ASSERT_TRUE(vc->cameraInsideVehicle);
+    for (const Ref<GameObject>* mirror :
+         {&switcher->_reverseCamera, &switcher->_leftMirrorCamera, &switcher->_rightMirrorCamera}) {
+        ASSERT_TRUE(*mirror);
+        SCOPED_TRACE((*mirror)->name());
+        ASSERT_TRUE((*mirror)->activeInHierarchy());
+        auto* camera = (*mirror)->GetComponent<Camera>();
+        EXPECT_GT(camera->renderCount(), 0);
+        EXPECT_EQ(camera->lastShadowDistance(), 0.0f);
+    }
+    auto* driving = switcher->currentCamera()->GetComponent<Camera>();
+    EXPECT_GT(driving->renderCount(), 0);
+    EXPECT_EQ(driving->lastShadowDistance(), shadows);
+    EXPECT_EQ(QualitySettings::shadowDistance(), shadows) << "put back after the mirrors";
 }
 
 struct GarageRow {

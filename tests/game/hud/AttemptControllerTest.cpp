@@ -302,6 +302,7 @@ struct PickUpSettingsCase {
     int sfxLevel;
     int autoHold;
     bool expectSfxShown;
+    float expectSfxVolume;  // the player's source; off leaves it as the scene set it
     float expectIntensity;
 };
 
@@ -324,13 +325,15 @@ TEST_P(PickUpSettingsTest, SoundEffectsAndAutoHold) {
     Step();
     ASSERT_TRUE(ui->_currentVehicleController);
     EXPECT_EQ(sfx->gameObject()->activeSelf(), c.expectSfxShown);
+    EXPECT_FLOAT_EQ(sfx->GetComponent<AudioSource>()->volume(), c.expectSfxVolume);
     EXPECT_FLOAT_EQ(vehicle->brakes.brakeOffThrottleIntensity, c.expectIntensity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, PickUpSettingsTest,
-                         testing::Values(PickUpSettingsCase{0, 1, false, 1.0f},
-                                         PickUpSettingsCase{3, 0, true, 0.0f},
-                                         PickUpSettingsCase{5, 1, true, 1.0f}));
+                         testing::Values(PickUpSettingsCase{0, 1, false, 1.0f, 1.0f},
+                                         PickUpSettingsCase{3, 0, true, 0.6f, 0.0f},
+                                         PickUpSettingsCase{4, 0, true, 0.8f, 0.0f},
+                                         PickUpSettingsCase{5, 1, true, 1.0f, 1.0f}));
 
 TEST_F(HudTest, WithoutAVehicleNothingIsPickedUpAndThePopupStaysHidden) {
     MakeLevelManager();

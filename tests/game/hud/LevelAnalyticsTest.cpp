@@ -37,20 +37,46 @@ protected:
     }
 };
 
-TEST_F(LevelAnalyticsTest, LevelStartOfACarLevelInTheFirstLaunch) {
-    record->thisIsFirstSession = true;
-    record->_currentLevel = 3;
-    StartAttempt();
-    const auto starts = Events("level_start");
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].Parameters, (Params{{"level_id", "3"},
-                                            {"game_mode", "car"},
-                                            {"survival", "no"},
-                                            {"korvan", "no"},
-                                            {"first_session", "yes"}}));
-    EXPECT_TRUE(Events("tutorial_start").empty());
-    EXPECT_EQ(ui->_lastNewPlayerStep, "level_start");
+struct StartCase {
+    const char* name;
+    int level;
+    std::vector<std::string> events;  // the attempt's own, in order
+    const char* lastStep;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class StartEventsTest : public LevelAnalyticsTest, public testing::WithParamInterface<StartCase> {};
+
+// A tutorial attempt reports its start twice, with the same parameters.
+TEST_P(StartEventsTest, OfACarLevelInTheFirstLaunch) {
+    const StartCase& c = GetParam();
+    record->thisIsFirstSession = true;
+    record->_currentLevel = c.level;
+    StartAttempt();
+    EXPECT_EQ(Names(), c.events);
+    const Params expected{{"level_id", std::to_string(c.level)},
+                          {"game_mode", "car"},
+                          {"survival", "no"},
+                          {"korvan", "no"},
+                          {"first_session", "yes"}};
+    for (const std::string& name : c.events) {
+        SCOPED_TRACE(name);
+        const auto logged = Events(name);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].Parameters, expected);
+    }
+    EXPECT_EQ(ui->_lastNewPlayerStep, c.lastStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartEventsTest,
+    testing::Values(
+        StartCase{"Level3WithoutTheTutorial", 3, {"level_start"}, "level_start"},
+        StartCase{"Level1WithTheTutorial", 1, {"level_start", "tutorial_start"}, "tutorial_start"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
     const char* name;

@@ -1,7 +1,9 @@
 // Pause, the in-level settings panel, music and engine-sound fades, and the scene buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "game/Scripts/LevelRules.h"
@@ -78,6 +80,11 @@ protected:
 
 TEST_F(PauseTest, PauseStopsTheGameATenthLaterAndResumeBringsItBack) {
     StartPausableAttempt();
+    // The sensors' beeps: rear and front sources, on while driving.
+    GameObject* rearBeeps = Panel("RearBeeps", true);
+    GameObject* frontBeeps = Panel("FrontBeeps", true);
+    Sensors(vehicle)->_soundSource = rearBeeps;
+    Sensors(vehicle)->_soundSourceFront = frontBeeps;
     record->SetCurrentMoney(false, record->GetCurrentMoney());
     record->SetCurrentMoney(true, 12345);
     popup->SetActive(true);
@@ -90,6 +97,8 @@ TEST_F(PauseTest, PauseStopsTheGameATenthLaterAndResumeBringsItBack) {
     EXPECT_TRUE(coins->activeSelf());
     EXPECT_EQ(coinsLabel->text(), "12,345");
     EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, 0.0f);
+    EXPECT_FALSE(rearBeeps->activeSelf());
+    EXPECT_FALSE(frontBeeps->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     StepSeconds(0.15f);
     EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -102,21 +111,105 @@ TEST_F(PauseTest, PauseStopsTheGameATenthLaterAndResumeBringsItBack) {
     EXPECT_FALSE(pauseScreen->activeSelf());
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_FALSE(coins->activeSelf());
+    EXPECT_TRUE(rearBeeps->activeSelf());
+    EXPECT_TRUE(frontBeeps->activeSelf());
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(vehicle->soundManager.masterVolume, record->GetGameSettings(SFX_LEVEL) / 5.0f);
 }
 
-TEST_F(PauseTest, APauseWhoseTenthEndsAfterTheAttemptLeavesItsScreenLive) {
+// In-out sine: half way at half time, still short of the end at nine tenths.
+enum class Fade { EngineInOnResume, MusicOutAtTheMenuButton, MusicOutAtRestart };
+
+struct FadeCase {
+    const char* name;
+    Fade fade;
+    float seconds;
+    float from;
+    float to;
+};
+
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FadeTest : public PauseTest, public testing::WithParamInterface<FadeCase> {};
+
+TEST_P(FadeTest, TakesItsTimeWithInOutSine) {
+    const FadeCase& c = GetParam();
+    record->ChangeGameSettings(SFX_LEVEL, 4);
     StartPausableAttempt();
+    std::function<float()> value = [this] { return music->volume(); };
+    music->SetVolume(c.from);
+    switch (c.fade) {
+        case Fade::EngineInOnResume:
+            ui->PauseGame();
+            StepSeconds(0.15f);
+            ui->PauseGame();
+            value = [this] { return vehicle->soundManager.masterVolume; };
+            break;
+        case Fade::MusicOutAtTheMenuButton:
+            ui->GoToMainMenu();
+            break;
+        case Fade::MusicOutAtRestart:
+            ui->RestartLevel();
+            break;
+    }
+    StepSeconds(c.seconds * 0.5f);
+    EXPECT_NEAR(value(), (c.from + c.to) * 0.5f, 0.02f);
+    StepSeconds(c.seconds * 0.4f);
+    EXPECT_GT(std::fabs(value() - c.to), 0.005f) << "not over yet";
+    StepSeconds(c.seconds * 0.1f + 0.05f);
+    EXPECT_FLOAT_EQ(value(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fades, FadeTest,
+    testing::Values(FadeCase{"EngineInOnResume", Fade::EngineInOnResume, 1.0f, 0.0f, 0.8f},
+                    FadeCase{"MusicOutAtTheMenuButton", Fade::MusicOutAtTheMenuButton, 2.0f, 0.5f,
+                             0.0f},
+                    FadeCase{"MusicOutAtRestart", Fade::MusicOutAtRestart, 2.0f, 0.5f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The attempt ends inside the pause's 0.1 s: the end screen stays live, and the pause's own
+// coin balance goes with its panel unless the summary shows the balance itself.
+struct EndInThePauseCase {
+    const char* end;
+    bool won;
+};
+void PrintTo(const EndInThePauseCase& c, std::ostream* os) {
+    *os << c.end;
+}
+
+class EndInThePauseTest : public PauseTest,
+                          public testing::WithParamInterface<EndInThePauseCase> {};
+
+TEST_P(EndInThePauseTest, LeavesTheEndScreenLiveAndItsOwnCoinsOnly) {
+    const EndInThePauseCase& c = GetParam();
+    StartPausableAttempt();
+    if (c.won) {
+        ui->StartCountdown();
+        StepSeconds(1.75f);
+    }
     ui->PauseGame();
-    ui->ShowLevelFailedScreen(true, false);  // a fail zone inside the pause's 0.1 s
+    ASSERT_TRUE(coins->activeSelf());
+    if (!c.won) ui->ShowLevelFailedScreen(true, false);  // a fail zone
     StepSeconds(0.2f);
+    ASSERT_TRUE(ui->_levelFinished);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(pauseScreen->activeSelf());
-    EXPECT_TRUE(failedScreen->activeSelf());
+    EXPECT_EQ(failedScreen->activeSelf(), !c.won);
+    EXPECT_EQ(summary->activeSelf(), c.won);
+    EXPECT_EQ(coins->activeSelf(), c.won) << "the summary's balance, or none over the fail screen";
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_FALSE(controls->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndInThePauseTest,
+                         testing::Values(EndInThePauseCase{"AFailZone", false},
+                                         EndInThePauseCase{"TheCountdownsWin", true}),
+                         [](const testing::TestParamInfo<EndInThePauseCase>& info) {
+                             return std::string(info.param.end);
+                         });
 
 TEST_F(PauseTest, TheEngineSoundFadeInStopsWithTheSound) {
     StartPausableAttempt();
@@ -290,6 +383,48 @@ TEST_F(PauseTest, MainMenuFromThePauseKeepsTheLevelStillAndTheMenuRunsAtFullSpee
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+enum class SceneButton { Restart, NextLevel, MainMenu };
+
+struct PausedPressCase {
+    const char* name;
+    SceneButton button;
+    float timeScale;
+};
+
+void PrintTo(const PausedPressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PausedPressTest : public PauseTest, public testing::WithParamInterface<PausedPressCase> {};
+
+// Restart and next level run again at once; the menu button leaves the level still.
+TEST_P(PausedPressTest, SetsTheTimeScaleAtThePress) {
+    const PausedPressCase& c = GetParam();
+    StartPausableAttempt();
+    AddTransition();
+    ui->PauseGame();
+    StepSeconds(0.15f);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    switch (c.button) {
+        case SceneButton::Restart:
+            ui->RestartLevel();
+            break;
+        case SceneButton::NextLevel:
+            ui->NextLevel();
+            break;
+        case SceneButton::MainMenu:
+            ui->GoToMainMenu();
+            break;
+    }
+    EXPECT_EQ(Time::timeScale(), c.timeScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PausedPressTest,
+                         testing::Values(PausedPressCase{"Restart", SceneButton::Restart, 1.0f},
+                                         PausedPressCase{"NextLevel", SceneButton::NextLevel, 1.0f},
+                                         PausedPressCase{"MainMenu", SceneButton::MainMenu, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PauseTest, AResumeDuringARestartsFadeStillEndsAtFullSpeed) {
     SceneManager::LoadScene("1");
     Step();  // the load completes on the next frame
@@ -389,15 +524,25 @@ TEST_F(PauseTest, FreeDriveHasNoNextLevel) {
     EXPECT_EQ(ErrorCount(), 1);
 }
 
-TEST_F(PauseTest, TheChallengeDrawsItsNextLevelAsTheMenuDoes) {
+TEST_F(PauseTest, TheChallengeDrawsItsNextLevelAsTheMenuDoesWithoutClickOrMusicFade) {
     record->_korvanMode = true;
     record->_korvanTutorialDisplayedThisSession = true;
     record->SetLevelsFinishedKorvan(45);
     MakeLevelManager();
     MakeHud();
     Step();
+    StepSeconds(3.1f);  // clicks would be heard now
+    GameObject* m = GameObject::Create("Music");
+    Ref<AudioSource> music = m->AddComponent<AudioSource>();
+    music->SetVolume(0.5f);
+    ui->_musicPlayer = music;
+    const int clicks = AudioLog::Current().Count("clip0");
     SceneTransition* transition = AddTransition();
     ui->NextLevel();
+    EXPECT_EQ(AudioLog::Current().Count("clip0"), clicks) << "no click";
+    StepSeconds(0.4f);  // still under the transition's fade
+    ASSERT_TRUE(music);
+    EXPECT_FLOAT_EQ(music->volume(), 0.5f) << "no music fade";
     const KorvanBand& band = KorvanLevelBands(45, record->_totalKorvanLevels);
     const int level = record->_currentLevel;
     const int mode = record->_currentMode;

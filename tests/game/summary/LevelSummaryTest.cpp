@@ -5,7 +5,10 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "game/AchievementIds.h"
+#include "platform/services/ScriptedGameServices.h"
 #include "tests/game/summary/SummaryFixture.h"
 
 namespace velbrook::summary_test {
@@ -283,6 +286,7 @@ struct StreakCase {
     int before;
     bool crashed;
     int after;
+    const AchievementId* achievement;  ///< reported by this summary; null for none
 };
 void PrintTo(const StreakCase& c, std::ostream* os) {
     *os << c.before << (c.crashed ? " crashed" : " clean");
@@ -291,8 +295,11 @@ void PrintTo(const StreakCase& c, std::ostream* os) {
 class StreakTest : public SummaryTest,
                    public testing::WithParamInterface<std::tuple<StreakCase, bool>> {};
 
-TEST_P(StreakTest, ACleanAttemptExtendsTheStreakAndACollisionResetsIt) {
+TEST_P(StreakTest,
+       ACleanAttemptExtendsTheStreakACollisionResetsItAndEachThresholdReportsItsAchievement) {
     const auto [c, korvan] = GetParam();
+    auto& services = GameServices::Use<ScriptedGameServices>();
+    services.SetSignedIn(true);
     record->_carefulDriverCount = c.before;
     ASSERT_NO_FATAL_FAILURE(Begin(CAR, 8, VEHICLE_X100, false, korvan));
     if (c.crashed) {
@@ -304,14 +311,23 @@ TEST_P(StreakTest, ACleanAttemptExtendsTheStreakAndACollisionResetsIt) {
     CloseAnnouncements();
     EXPECT_EQ(record->_carefulDriverCount, c.after);
     EXPECT_EQ(SavedTotal(), record->TotalLevelsFinished());
+    std::vector<std::string> reported;
+    for (const auto& r : services.progressReports()) reported.push_back(r.id);
+    EXPECT_EQ(reported, c.achievement ? std::vector<std::string>{c.achievement->id()}
+                                      : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreakTest,
-    testing::Combine(testing::Values(StreakCase{0, false, 1}, StreakCase{4, false, 5},
-                                     StreakCase{14, true, 0}, StreakCase{29, false, 30},
-                                     StreakCase{30, false, 31}),
-                     testing::Bool()));
+    testing::Combine(
+        testing::Values(StreakCase{0, false, 1, nullptr},
+                        StreakCase{4, false, 5, &AchievementIds::achievement_careful_driver},
+                        StreakCase{5, false, 6, nullptr},
+                        StreakCase{14, false, 15, &AchievementIds::achievement_smooth_operator},
+                        StreakCase{14, true, 0, nullptr},
+                        StreakCase{29, false, 30, &AchievementIds::achievement_flawless_maneuverer},
+                        StreakCase{30, false, 31, nullptr}),
+        testing::Bool()));
 
 // ---- entry steps ----
 
