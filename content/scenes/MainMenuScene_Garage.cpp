@@ -68,7 +68,12 @@ void MakeRows(MainMenuManager& menu, GameObject* panel, const char* name, Garage
               int columns, RowKind kind, std::vector<engine::Ref<CustomizationElement>>& out, Handler pick) {
     const auto& items = GarageItems::Rows(category);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        CustomizationElement* row = MakeRow(panel, name, i, columns, items[static_cast<size_t>(i)], kind);
+        // A refused entry leaves its place empty: the item is not in the garage.
+        if (!items[static_cast<size_t>(i)]) {
+            out.emplace_back();
+            continue;
+        }
+        CustomizationElement* row = MakeRow(panel, name, i, columns, *items[static_cast<size_t>(i)], kind);
         M::OnClick(row->GetComponent<engine::Button>(), &menu, [pick, i](MainMenuManager& m) { (m.*pick)(i); });
         out.emplace_back(row);
     }

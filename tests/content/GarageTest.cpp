@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "content/assets/Palette.h"
 #include "content/scenes/GarageItems.h"
@@ -19,6 +20,7 @@
 #include "game/Scripts/Small/SFXPlayer.h"
 #include "game/Scripts/Small/VehicleCustomizationComponent.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/services/ContentFolder.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/vehicle/OrbitCameraRig.h"
@@ -92,16 +94,20 @@ TEST_F(GarageTest, ContentRowsStayWithinTheRequirementTablesAndThePaletteCoversT
         const auto& rows = GarageItems::Rows(category);
         EXPECT_GT(rows.size(), 1u) << GarageItems::Name(category);
         EXPECT_LE(rows.size(), limit) << GarageItems::Name(category);
-        EXPECT_FALSE(rows[0].purchase) << "row 0 is owned from the start";
-        EXPECT_EQ(rows[0].price, 0.0f);
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i]) << GarageItems::Name(category) << " entry " << i;
+        if (rows.empty() || !rows[0]) continue;
+        EXPECT_FALSE(rows[0]->purchase) << "row 0 is owned from the start";
+        EXPECT_EQ(rows[0]->price, 0.0f);
         if (category == GarageItems::VEHICLES) continue;
-        const auto bought = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.purchase; });
+        const auto bought = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r && r->purchase; });
         EXPECT_GT(bought, 0) << GarageItems::Name(category);
         EXPECT_LT(static_cast<size_t>(bought), rows.size()) << GarageItems::Name(category);
     }
     const auto& vehicles = GarageItems::Rows(GarageItems::VEHICLES);
-    for (int v = 1; v <= 13; ++v) EXPECT_TRUE(vehicles[static_cast<size_t>(v)].purchase) << v;
-    EXPECT_FALSE(vehicles[14].purchase) << "the prize is never sold";
+    ASSERT_EQ(vehicles.size(), 15u);
+    for (int v = 1; v <= 13; ++v) EXPECT_TRUE(vehicles[static_cast<size_t>(v)]->purchase) << v;
+    EXPECT_FALSE(vehicles[14]->purchase) << "the prize is never sold";
+    EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
     EXPECT_GE(velbrook::content::Palette::Asset()->_colors.size(), GarageItems::Rows(GarageItems::PAINTS).size());
 
     ASSERT_TRUE(OpenMenu());
@@ -110,6 +116,127 @@ TEST_F(GarageTest, ContentRowsStayWithinTheRequirementTablesAndThePaletteCoversT
     EXPECT_EQ(menu->_sensorsInfo.size(), 3u);
     // Showroom vehicles never show through their own cameras.
     for (const auto& v : menu->_vChanger->vehicles) EXPECT_FALSE(v->transform()->Find("Cameras")->gameObject()->activeSelf());
+}
+
+TEST_F(GarageTest, EachBadGarageEntryIsOneErrorNamingItAndLeavesItsPlaceEmpty) {
+    struct Case {
+        const char* entry;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"price": -100, "purchase": true})", "'price' must not be negative"},
+        {R"({"price": "100", "purchase": true})", "'price' must be a number"},
+        {R"({"price": 1e300, "purchase": true})", "'price' is out of range"},
+        {R"({"purchase": true})", "'price' is missing"},
+        {R"({"price": 100})", "'purchase' is missing"},
+        {R"({"price": 100, "purchase": 1})", "'purchase' must be true or false"},
+        {R"({"price": 100, "purchase": true, "owned": true})", "unknown field 'owned'"},
+        {"7", "not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Log::ClearCapture();
+        const auto rows = GarageItems::Parse(std::string(R"({"vehicles": [{"price": 0, "purchase": false}, )") +
+                                                 c.entry + R"(, {"price": 2500, "purchase": true}],
+                "paints": [], "wheels": [], "plates": [], "sensors": []})",
+                                             "garage_items.json");
+        EXPECT_EQ(Lines(LogLevel::Error),
+                  std::vector<std::string>{std::string("garage_items.json, vehicles entry 1: ") + c.why + "; left out."});
+        const auto& vehicles = rows[GarageItems::VEHICLES];
+        ASSERT_EQ(vehicles.size(), 3u);
+        EXPECT_FALSE(vehicles[1]);
+        ASSERT_TRUE(vehicles[2]) << "the rows after it keep their ids";
+        EXPECT_EQ(vehicles[2]->price, 2500.0f);
+        EXPECT_TRUE(vehicles[2]->purchase);
+    }
+}
+
+TEST_F(GarageTest, AGarageFileThatCantBeReadIsOneErrorAndGivesNoRows) {
+    const std::filesystem::path file = dataDir.parent_path() / "garage_items.json";
+    const std::string lists = R"("paints": [], "wheels": [], "plates": [], "sensors": [])";
+    struct Case {
+        const char* what;
+        std::string text;  ///< written to the file; empty: no file
+        bool folder;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no file", "", false, "garage_items.json can't be read; the garage has no rows."},
+        {"a folder", "", true, "garage_items.json can't be read; the garage has no rows."},
+        {"not JSON", "{price", false, "garage_items.json is not a JSON object; the garage has no rows."},
+        {"a list", "[]", false, "garage_items.json is not a JSON object; the garage has no rows."},
+        {"too large", R"({"vehicles": [)" + std::string(GarageItems::MAX_FILE_BYTES, ' ') + "], " + lists + "}",
+         false, "garage_items.json is larger than 262144 bytes; the garage has no rows."},
+        {"vehicles not a list", R"({"vehicles": {}, )" + lists + "}", false,
+         "garage_items.json: 'vehicles' must be a list; the garage has no vehicles."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        std::filesystem::remove_all(file);
+        if (c.folder) std::filesystem::create_directory(file);
+        if (!c.text.empty()) std::ofstream(file, std::ios::binary) << c.text;
+        const auto rows = GarageItems::Load(file);
+        EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{c.error});
+        ASSERT_EQ(rows.size(), static_cast<size_t>(GarageItems::CATEGORY_COUNT));
+        for (const auto& category : rows) EXPECT_TRUE(category.empty());
+    }
+    std::filesystem::remove_all(file);
+}
+
+TEST_F(GarageTest, RefusedEntriesOfTheContentLeaveTheirRowsOutAndGiveNothing) {
+    // The content's data with a paint that would pay the buyer and a vehicle without its flag.
+    const std::filesystem::path content = dataDir.parent_path() / "content";
+    const std::filesystem::path shipped = ContentFolder::Path();
+    std::filesystem::create_directories(content);
+    std::filesystem::copy(shipped / "data", content / "data", std::filesystem::copy_options::recursive);
+    std::string text;
+    {
+        std::ifstream in(shipped / "data" / "garage_items.json", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (auto [from, to] : {std::pair<std::string, std::string>{R"({"price": 450, "purchase": true})",
+                                                                R"({"price": -450, "purchase": true})"},
+                            {R"({"price": 1500, "purchase": true})", R"({"price": 1500})"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(content / "data" / "garage_items.json", std::ios::binary) << text;
+    ContentFolder::SetPath(content);
+
+    R().SetLevelsFinished(30);  // paint 2 and vehicle 2 for sale
+    AddMoney(5000);
+    ASSERT_TRUE(OpenGarage());
+    ContentFolder::SetPath(shipped);
+    EXPECT_EQ(Lines(LogLevel::Error),
+              (std::vector<std::string>{"garage_items.json, vehicles entry 1: 'purchase' is missing; left out.",
+                                        "garage_items.json, paints entry 1: 'price' must not be negative; left out.",
+                                        "[Startup] Going to MainMenu"}));
+    ASSERT_EQ(menu->_shopColors.size(), 35u);
+    EXPECT_FALSE(menu->_shopColors[1]);
+    EXPECT_TRUE(menu->_shopColors[2]) << "paint 2 keeps its row";
+    ASSERT_EQ(menu->_shopVehicles.size(), 15u);
+    EXPECT_FALSE(menu->_shopVehicles[1]);
+
+    ASSERT_TRUE(Customize("PaintButton"));
+    ASSERT_TRUE(PressRow(menu->_shopColors[2]));
+    ASSERT_TRUE(BuyShown()) << "an offer stands";
+    menu->CustomizationChangeColor_0(1);
+    EXPECT_EQ(menu->_garageBuyButton->ItemID(), 52) << "nothing offers the refused paint";
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+
+    // A vehicle without its row: shown, neither owned nor offered.
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[2]));
+    menu->CustomizationShowVehicle(1);
+    EXPECT_FALSE(BuyShown()) << "the last vehicle's offer goes with it";
+    EXPECT_FALSE(On(menu->_garageNotEnoughCoinsIndicator));
+    menu->UpdateShopItems();
+    EXPECT_EQ(R().GetUnlocksData(1), 1);
+    EXPECT_EQ(R().GetUnlocksData(51), 1);
+    EXPECT_EQ(R().GetCurrentMoney(), 5000);
+    EXPECT_EQ(R().CurrentVehicle(), 0);
 }
 
 TEST_F(GarageTest, AFreshSaveOwnsRowZeroAndOffersVehicleOneOnlyWhenTheBalanceCoversIt) {
