@@ -271,6 +271,7 @@ TEST_F(GarageTest, AFreshSaveOwnsRowZeroAndOffersVehicleOneOnlyWhenTheBalanceCov
     EXPECT_EQ(R().GetCurrentMoney(), 0);
     EXPECT_EQ(R().CurrentVehicle(), 1) << "a vehicle bought in its panel is the one the player drives";
     EXPECT_TRUE(menu->_shopVehicles[1]->_isPurchased);
+    EXPECT_FALSE(On(menu->_garageTestButton->gameObject())) << "no test drive of a vehicle already bought";
 }
 
 TEST_F(GarageTest, ThePrizeVehicleStaysLockedWithTheChallengeTextUntilTheRunIsComplete) {
@@ -442,6 +443,68 @@ TEST_F(GarageTest, TheTestDriveChargesOnceEvenBelowItsPriceAndASecondPressDoesNo
     AddMoney(500);
     menu->CustomizationTestButtonPress();
     EXPECT_EQ(R().GetCurrentMoney(), 500) << "one drive, one charge";
+}
+
+TEST_F(GarageTest, TheTestDriveIsOfferedOnlyForAVehicleOnSaleAtItsRowsTestPrice) {
+    struct Case {
+        const char* what;
+        int vehicle;
+        int levels, challenge;
+        bool bought;
+        int price;  ///< the drive's charge; 0: no drive offered
+    };
+    const Case cases[] = {
+        {"owned from the start", 0, 0, 0, false, 0},
+        {"bought earlier", 2, 30, 0, true, 0},
+        {"on sale", 1, 0, 0, false, 75},
+        {"on sale, dearer", 2, 30, 0, false, 125},
+        {"locked", 3, 0, 0, false, 0},
+        {"the prize, locked", 14, 0, 0, false, 0},
+        {"the prize, won", 14, 0, 100, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        R().SetLevelsFinished(c.levels);
+        R().SetLevelsFinishedKorvan(c.challenge);
+        if (c.bought) R().ChangeUnlocksData(c.vehicle, 2);
+        AddMoney(1000);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_TRUE(Customize("VehiclesButton"));
+        if (c.vehicle != 0) {
+            ASSERT_TRUE(PressRow(menu->_shopVehicles[static_cast<size_t>(c.vehicle)]));
+        }
+        ASSERT_EQ(menu->_vChanger->activeVehicleIndex, c.vehicle);
+
+        const bool offered = c.price != 0;
+        EXPECT_EQ(On(menu->_garageTestButton->gameObject()), offered);
+        EXPECT_EQ(PressAt("Canvas/GarageScreen/VehiclesPanel/TestDriveButton"), offered);
+        EXPECT_EQ(menu->_sceneTransition->IsPlaying(), offered);
+        EXPECT_EQ(R().GetCurrentMoney(), 1000 - c.price);
+        if (!offered) continue;
+        EXPECT_EQ(R().TestVehicle(), c.vehicle);
+        const auto saved = velbrook::PlayerDataManagerTestAccess::Decode(ReadBytes(R().GetPreferredSaveFilePath()));
+        EXPECT_EQ(saved.money, 1000 - c.price) << "the charge is saved before the drive";
+    }
+}
+
+TEST_F(GarageTest, DuringTheTestDrivesFadeTheBuyButtonTakesNothing) {
+    AddMoney(1500);
+    ASSERT_TRUE(OpenGarage());
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[1]));
+    ASSERT_TRUE(BuyShown());
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/VehiclesPanel/TestDriveButton"));
+    ASSERT_EQ(R().GetCurrentMoney(), 1425);
+    ASSERT_TRUE(menu->_sceneTransition->IsPlaying());
+
+    PressAt("Canvas/GarageScreen/BuyButton");
+    EXPECT_EQ(R().GetCurrentMoney(), 1425);
+    EXPECT_EQ(R().GetUnlocksData(1), 1) << "still on sale";
+    EXPECT_EQ(R().CurrentVehicle(), 0);
+    EXPECT_EQ(R().TestVehicle(), 1);
 }
 
 TEST_F(GarageTest, TheBackButtonClosesTheOpenPanelFirstThenSavesOnTheWayToTheMainScreen) {
