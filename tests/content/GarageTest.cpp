@@ -567,6 +567,45 @@ TEST_F(GarageTest, AChoiceIsStoredUnderTheShownVehicleAfterEverySwitch) {
     EXPECT_EQ(Look()->_vehicleID, 2);
 }
 
+TEST_F(GarageTest, TheShowroomSwitchedOutsideTheGarageKeepsEachVehiclesChoicesUnderItsOwnVehicle) {
+    struct Route {
+        const char* what;
+        void (*take)(MainMenuManager&);
+    };
+    const Route routes[] = {
+        {"the start-up refresh", [](MainMenuManager& m) { m.RefreshAllFromPlayerData(); }},
+        {"the main-screen return", [](MainMenuManager& m) { m.ScreenChange_to_MainMenu(false, true); }},
+        {"the reload after a cloud load", [](MainMenuManager&) { R().NotifyPlayerDataReloaded(); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        TearDown();
+        SetUp();
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        PlayerDataManager& r = R();
+        for (int cell : {2, 50 + 1, 100 + 1, 150 + 1}) r.ChangeUnlocksData(cell, 2);
+        r.SetVehicleColor(0, 0, 0);
+        r.SetVehicleColor(2, 0, 1);
+        r.SetVehicleWheels(2, 1);
+        r.SetVehiclePlates(2, 1);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_NE(Look(), nullptr);
+        ASSERT_EQ(Look()->_vehicleID, 0);
+
+        r.SetCurrentVehicle(2);  // chosen elsewhere: the loaded save drives vehicle 2
+        route.take(*menu);
+        EXPECT_EQ(menu->_vChanger->activeVehicleIndex, 2);
+        EXPECT_TRUE(!Look() || Look()->_vehicleID == 2) << "a held controller is the shown vehicle's";
+        Step();
+        ASSERT_NE(Look(), nullptr);
+        EXPECT_EQ(Look()->_vehicleID, 2);
+        EXPECT_EQ(std::make_tuple(r.GetVehicleColor(0, 0), r.GetVehicleWheels(0), r.GetVehiclePlates(0)),
+                  std::make_tuple(0, 0, 0));
+        EXPECT_EQ(std::make_tuple(r.GetVehicleColor(2, 0), r.GetVehicleWheels(2), r.GetVehiclePlates(2)),
+                  std::make_tuple(1, 1, 1));
+    }
+}
+
 TEST_F(GarageTest, StatsShowPowerDriveDifficultyAndRewardInSinglePrecision) {
     ASSERT_TRUE(OpenGarage());
     VehicleController* held = menu->_currentVehicleController.get();
