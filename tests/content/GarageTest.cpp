@@ -523,6 +523,103 @@ TEST_F(GarageTest, TheBackButtonClosesTheOpenPanelFirstThenSavesOnTheWayToTheMai
     EXPECT_EQ(velbrook::PlayerDataManagerTestAccess::Decode(ReadBytes(R().GetPreferredSaveFilePath())).money, 123);
 }
 
+TEST_F(GarageTest, TheBackButtonTakesAnUnboughtPaintOffTheVehicleAndClearsItsOffer) {
+    struct Case {
+        const char* what;
+        int coins;
+        bool affordable;
+    };
+    for (const Case& c : {Case{"affordable", 1000, true}, Case{"too dear", 100, false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        AddMoney(c.coins);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_TRUE(Customize("PaintButton"));
+        ASSERT_TRUE(PressRow(menu->_shopColors[1]));  // 450 coins, on sale
+        ASSERT_EQ(Look()->_currentColorCustomization_0, 1) << "previewed";
+        ASSERT_EQ(BuyShown(), c.affordable);
+        ASSERT_EQ(On(menu->_garageNotEnoughCoinsIndicator), !c.affordable);
+
+        ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+        EXPECT_FALSE(On(menu->_customizationColorsContainer));
+        EXPECT_EQ(Look()->_currentColorCustomization_0, 0) << "the saved paint is back";
+        EXPECT_FALSE(BuyShown());
+        EXPECT_FALSE(On(menu->_garageNotEnoughCoinsIndicator));
+        EXPECT_EQ(R().GetVehicleColor(0, 0), 0);
+        EXPECT_EQ(R().GetUnlocksData(51), 1);
+        EXPECT_EQ(R().GetCurrentMoney(), c.coins);
+    }
+}
+
+TEST_F(GarageTest, TheShownVehiclesOwnPaintIsFreeInThePickerAndAnotherPaintHasItsPrice) {
+    struct Case {
+        int paint;
+        bool free;
+    };
+    for (const Case& c : {Case{5, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.paint);
+        TearDown();
+        SetUp();
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        R().ChangeUnlocksData(5, 2);
+        R().SetCurrentVehicle(5);
+        R().SetVehicleColor(5, 0, 0);
+        AddMoney(5000);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_TRUE(Customize("PaintButton"));
+        ASSERT_EQ(R().GetUnlocksData(50 + c.paint), 0) << "locked until now";
+        R().ChangeUnlocksData(50 + c.paint, 1);  // unlocked since the panel opened
+        ASSERT_TRUE(PressRow(menu->_shopColors[static_cast<size_t>(c.paint)]));
+        EXPECT_EQ(Look()->_currentColorCustomization_0, c.paint);
+        EXPECT_EQ(BuyShown(), !c.free);
+        EXPECT_EQ(R().GetVehicleColor(5, 0), c.free ? c.paint : 0) << "stored only when free";
+        EXPECT_EQ(R().GetCurrentMoney(), 5000);
+        if (!c.free) {
+            EXPECT_EQ(menu->_garageBuyButton->Price(), 700);
+        }
+    }
+}
+
+TEST_F(GarageTest, TheStatsPanelShowsUntilThePlayerHidesIt) {
+    ASSERT_TRUE(OpenGarage());
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsContainer));
+    EXPECT_FALSE(On(menu->_customizationVehicleStatsInfoButton));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[1]));
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsContainer)) << "a vehicle on sale shows it too";
+
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/VehiclesPanel/VehicleStats/CloseButton"));
+    EXPECT_FALSE(On(menu->_customizationVehicleStatsContainer));
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsInfoButton));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[0]));
+    EXPECT_FALSE(On(menu->_customizationVehicleStatsContainer)) << "the choice lasts for the visit";
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsInfoButton));
+}
+
+TEST_F(GarageTest, TheBackButtonClicksOnlyOnceThreeSecondsOfRealTimeHavePassed) {
+    ASSERT_TRUE(OpenGarage());
+    // Game time runs ahead so that the click player's own start-up silence is over first.
+    Time::SetTimeScale(4.0f);
+    struct Case {
+        float realTime;
+        int clicks;
+    };
+    for (const Case& c : {Case{2.9f, 0}, Case{3.1f, 1}}) {
+        SCOPED_TRACE(c.realTime);
+        ASSERT_TRUE(StepUntil([&] { return Time::realtimeSinceStartup() >= c.realTime; }, 400));
+        ASSERT_GT(Time::time(), 6.0f);
+        if (!On(menu->_garageScreen)) {
+            ASSERT_TRUE(PressAt("Canvas/MainMenuScreen/GarageButton"));
+        }
+        const int before = Log::Count(LogLevel::Info, "Playing Click sound one shot");
+        ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+        EXPECT_EQ(Log::Count(LogLevel::Info, "Playing Click sound one shot") - before, c.clicks);
+    }
+    Time::SetTimeScale(1.0f);
+}
+
 TEST_F(GarageTest, TheFinishButtonTogglesAndAStoredFiveBecomesMetallic) {
     R().SetVehicleColor(0, 1, 5);
     ASSERT_TRUE(OpenGarage());
