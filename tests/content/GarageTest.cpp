@@ -51,6 +51,13 @@ protected:
         ContentFixture::TearDown();
     }
     static PlayerDataManager& R() { return *velbrook::Singleton<PlayerDataManager>::Instance(); }
+    /// Starts over as a new launch in this process, for the next row of a table.
+    void NewLaunch() {
+        TearDown();
+        SetUp();
+        // The last launch's cloud manager went with its engine.
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+    }
     MainMenuManager* OpenMenu() {
         FinishStartupSync();
         R().thisIsFirstSession = false;
@@ -464,9 +471,7 @@ TEST_F(GarageTest, TheTestDriveIsOfferedOnlyForAVehicleOnSaleAtItsRowsTestPrice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        NewLaunch();
         R().SetLevelsFinished(c.levels);
         R().SetLevelsFinishedKorvan(c.challenge);
         if (c.bought) R().ChangeUnlocksData(c.vehicle, 2);
@@ -531,9 +536,7 @@ TEST_F(GarageTest, TheBackButtonTakesAnUnboughtPaintOffTheVehicleAndClearsItsOff
     };
     for (const Case& c : {Case{"affordable", 1000, true}, Case{"too dear", 100, false}}) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        NewLaunch();
         AddMoney(c.coins);
         ASSERT_TRUE(OpenGarage());
         ASSERT_TRUE(Customize("PaintButton"));
@@ -560,9 +563,7 @@ TEST_F(GarageTest, TheShownVehiclesOwnPaintIsFreeInThePickerAndAnotherPaintHasIt
     };
     for (const Case& c : {Case{5, true}, Case{6, false}}) {
         SCOPED_TRACE(c.paint);
-        TearDown();
-        SetUp();
-        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        NewLaunch();
         R().ChangeUnlocksData(5, 2);
         R().SetCurrentVehicle(5);
         R().SetVehicleColor(5, 0, 0);
@@ -676,9 +677,7 @@ TEST_F(GarageTest, TheShowroomSwitchedOutsideTheGarageKeepsEachVehiclesChoicesUn
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.what);
-        TearDown();
-        SetUp();
-        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        NewLaunch();
         PlayerDataManager& r = R();
         for (int cell : {2, 50 + 1, 100 + 1, 150 + 1}) r.ChangeUnlocksData(cell, 2);
         r.SetVehicleColor(0, 0, 0);
@@ -814,10 +813,7 @@ TEST_F(GarageTest, TheCollectionAchievementsAreReportedOnlyForFullCollectionsWhi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        // A new launch in this process: the last one's cloud manager went with its engine.
-        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        NewLaunch();
         auto& services = GameServices::Use<ScriptedGameServices>();
         services.SetSignedIn(c.signedIn);
         services.SetAutomaticSignInAnswer(c.signedIn);
