@@ -1,7 +1,8 @@
 #include "content/scenes/GarageItems.h"
 
+#include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -11,48 +12,83 @@
 
 namespace velbrook::content {
 
+namespace {
+
+using Table = std::vector<std::vector<GarageItems::Entry>>;
+
+/// A row: a price of 0 or more and whether it must be bought. Anything else would sell an item
+/// for coins added to the balance or hand it out free.
+GarageItems::Item ItemOf(const nlohmann::json& e) {
+    if (!e.is_object()) throw DataFields::Error("not an object");
+    const std::string unknown = DataFields::UnknownKey(e, {"price", "purchase"});
+    if (!unknown.empty()) throw DataFields::Error("unknown field '" + unknown + "'");
+    GarageItems::Item item;
+    item.price = DataFields::Number(e, "price");
+    if (item.price < 0.0f) throw DataFields::Error("'price' must not be negative");
+    if (!DataFields::Find(e, "purchase")) throw DataFields::Error("'purchase' is missing");
+    item.purchase = DataFields::Flag(e, "purchase", false);
+    return item;
+}
+
+}  // namespace
+
 const char* GarageItems::Name(Category c) {
     static constexpr const char* names[CATEGORY_COUNT] = {"vehicles", "paints", "wheels", "plates", "sensors"};
     return names[c];
 }
 
-std::vector<std::vector<GarageItems::Item>> GarageItems::Parse(const std::string& text) {
-    std::vector<std::vector<Item>> out(CATEGORY_COUNT);
+Table GarageItems::Parse(std::string_view text, std::string_view origin) {
+    Table out(CATEGORY_COUNT);
+    const std::string file(origin);
     const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
-    if (!data.is_object()) {
-        engine::Log::Error("garage_items.json is not a JSON object; the garage has no rows.");
+    if (data.is_discarded() || !data.is_object()) {
+        engine::Log::Error(file + " is not a JSON object; the garage has no rows.");
         return out;
     }
     for (int c = 0; c < CATEGORY_COUNT; ++c) {
-        const nlohmann::json* rows = DataFields::Find(data, Name(static_cast<Category>(c)));
-        if (!rows || !rows->is_array()) continue;
+        const std::string name = Name(static_cast<Category>(c));
+        const nlohmann::json* rows = DataFields::Find(data, name);
+        if (!rows || !rows->is_array()) {
+            engine::Log::Error(file + ": '" + name + "' must be a list; the garage has no " + name + ".");
+            continue;
+        }
         for (size_t i = 0; i < rows->size(); ++i) {
-            Item item;
             try {
-                item.price = DataFields::Number((*rows)[i], "price");
-                item.purchase = DataFields::Flag((*rows)[i], "purchase", false);
+                out[static_cast<size_t>(c)].emplace_back(ItemOf((*rows)[i]));
             } catch (const DataFields::Error& e) {
-                engine::Log::Error(std::string("garage_items.json, ") + Name(static_cast<Category>(c)) + " row " +
-                                   std::to_string(i) + ": " + e.what());
-                item = {};
+                engine::Log::Error(file + ", " + name + " entry " + std::to_string(i) + ": " + e.what() +
+                                   "; left out.");
+                out[static_cast<size_t>(c)].emplace_back(std::nullopt);
             }
-            out[static_cast<size_t>(c)].push_back(item);
         }
     }
     return out;
 }
 
-const std::vector<GarageItems::Item>& GarageItems::Rows(Category c) {
-    static const std::vector<std::vector<Item>> all = [] {
-        std::ifstream in(engine::ContentFolder::DataFile("garage_items.json"), std::ios::binary);
-        if (!in) {
-            engine::Log::Error("Can't read garage_items.json; the garage has no rows.");
-            return std::vector<std::vector<Item>>(CATEGORY_COUNT);
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return Parse(text.str());
-    }();
+Table GarageItems::Load(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    auto none = [&](const std::string& why) {
+        engine::Log::Error(name + " " + why + "; the garage has no rows.");
+        return Table(CATEGORY_COUNT);
+    };
+    const std::string tooLarge = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return none("can't be read");
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return none("can't be read");
+    if (size > MAX_FILE_BYTES) return none(tooLarge);
+    std::ifstream in(file, std::ios::binary);
+    // One byte past the cap shows a file that grew since its size was taken.
+    std::string text(static_cast<size_t>(MAX_FILE_BYTES) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || !in.is_open()) return none("can't be read");
+    if (in.gcount() > static_cast<std::streamsize>(MAX_FILE_BYTES)) return none(tooLarge);
+    text.resize(static_cast<size_t>(in.gcount()));
+    return Parse(text, name);
+}
+
+const std::vector<GarageItems::Entry>& GarageItems::Rows(Category c) {
+    static const auto all = Load(engine::ContentFolder::DataFile("garage_items.json"));
     return all[static_cast<size_t>(c)];
 }
 

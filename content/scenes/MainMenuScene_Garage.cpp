@@ -10,6 +10,7 @@
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/MenuWidgets.h"
 #include "game/Scripts/MainMenuManager.h"
+#include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/CustomizationElement.h"
 #include "game/Scripts/Small/GarageBuyButton.h"
 #include "platform/feedback/AutoRotate.h"
@@ -68,7 +69,12 @@ void MakeRows(MainMenuManager& menu, GameObject* panel, const char* name, Garage
               int columns, RowKind kind, std::vector<engine::Ref<CustomizationElement>>& out, Handler pick) {
     const auto& items = GarageItems::Rows(category);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        CustomizationElement* row = MakeRow(panel, name, i, columns, items[static_cast<size_t>(i)], kind);
+        // A refused entry leaves its place empty: the item is not in the garage.
+        if (!items[static_cast<size_t>(i)]) {
+            out.emplace_back();
+            continue;
+        }
+        CustomizationElement* row = MakeRow(panel, name, i, columns, *items[static_cast<size_t>(i)], kind);
         M::OnClick(row->GetComponent<engine::Button>(), &menu, [pick, i](MainMenuManager& m) { (m.*pick)(i); });
         out.emplace_back(row);
     }
@@ -83,6 +89,23 @@ GarageBuyButton* MakePriceButton(GameObject* parent, const char* name, const eng
     price->_cannotBuyColor = kCannotBuy;
     price->_myButton = button;
     return price;
+}
+
+/// The test drive is offered for a vehicle on sale and not bought yet, at its row's test
+/// price; an owned, locked or prize vehicle has none.
+void OfferTestDrive(MainMenuManager& menu) {
+    GarageBuyButton* test = menu._garageTestButton.get();
+    if (!test) return;
+    const int shown = menu._vChanger ? menu._vChanger->activeVehicleIndex : 0;
+    const auto& rows = menu._shopVehicles;
+    const CustomizationElement* row =
+        shown >= 0 && shown < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(shown)].get() : nullptr;
+    const PlayerDataManager* record = menu._pdM;
+    const bool forSale = row && record && record->GetUnlocksData(record->_vehiclesCorrection + shown) == 1;
+    test->gameObject()->SetActive(forSale);
+    if (!forSale) return;
+    test->UpdatePrice(row->_testPrice);
+    test->SetItemID(shown);
 }
 
 engine::OrbitCameraRig* CloseUpCamera(const char* name, engine::Transform* target, const engine::Vector3& at,
@@ -156,6 +179,7 @@ void MainMenuScene::BuildGarage(MainMenuManager& menu, GameObject* canvas) {
     for (const Customize& c : buttons) {
         engine::Button* button = M::MakeButton(c.name, customize, "", {x, 0, 0});
         M::OnClick(button, &menu, c.open);
+        if (c.open == &MainMenuManager::CustomizationShowVehicles) M::OnClick(button, &menu, OfferTestDrive);
         if (c.selectable) *c.selectable = button;
         c.badge = W::Picture("Exclamation", button->gameObject(), "Menu_Exclamation", {70, 50, 0}, false)->gameObject();
         x += 300.0f;
@@ -177,19 +201,13 @@ void MainMenuScene::BuildGarage(MainMenuManager& menu, GameObject* canvas) {
     menu._customizationVehiclesContainer = vehicles;
     MakeRows(menu, vehicles, "Vehicle", GarageItems::VEHICLES, 8, RowKind::Plain, menu._shopVehicles,
              &MainMenuManager::CustomizationShowVehicle);
-    // The test drive offers the shown vehicle at its row's test price.
-    GarageBuyButton* test = MakePriceButton(vehicles, "TestDriveButton", {700, -180, 0}, true);
+    GarageBuyButton* test = MakePriceButton(vehicles, "TestDriveButton", {700, -180, 0}, false);
     menu._garageTestButton = test;
-    M::OnClick(test->GetComponent<engine::Button>(), &menu, [](MainMenuManager& m) {
-        const int shown = m._vChanger ? m._vChanger->activeVehicleIndex : 0;
-        if (GarageBuyButton* t = m._garageTestButton.get()) {
-            const auto& rows = m._shopVehicles;
-            const bool hasRow = shown >= 0 && shown < static_cast<int>(rows.size()) && rows[static_cast<size_t>(shown)];
-            t->UpdatePrice(hasRow ? rows[static_cast<size_t>(shown)]->_testPrice : 0.0f);
-            t->SetItemID(shown);
-        }
-        m.CustomizationTestButtonPress();
-    });
+    M::OnClick(test->GetComponent<engine::Button>(), &menu, &MainMenuManager::CustomizationTestButtonPress);
+    // Whatever the panel shows next, the offer follows: on opening, browsing and buying.
+    for (const auto& row : menu._shopVehicles)
+        if (row) M::OnClick(row->GetComponent<engine::Button>(), &menu, OfferTestDrive);
+    M::OnClick(buy->GetComponent<engine::Button>(), &menu, OfferTestDrive);
     BuildStats(menu, vehicles);
 
     GameObject* paints = W::Panel("ColorsPanel", screen, false);

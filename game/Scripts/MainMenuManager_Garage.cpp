@@ -236,7 +236,11 @@ void MainMenuManager::OnVehicleSwitch() {
     if (cell == 1) {
         SetShown(_lockedCarWindow, false);
         ShowStatsOrInfoButton();
-        if (row) OfferForSale(*row, r._vehiclesCorrection + shown);
+        // Without its row there is no price: no offer, and none left from the last vehicle.
+        if (row)
+            OfferForSale(*row, r._vehiclesCorrection + shown);
+        else
+            HideBuyOffer();
         return;
     }
     if (cell >= 2) {

@@ -35,6 +35,9 @@ void ShowCamera(const engine::Ref<engine::OrbitCameraRig>& rig, bool shown) {
 
 bool IsOpen(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); }
 
+/// The menu is on its way out: its offers are no longer the player's to take.
+bool Leaving(const engine::Ref<engine::SceneTransition>& transition) { return transition && transition->IsPlaying(); }
+
 }  // namespace
 
 // ---- opening the garage and browsing ----
@@ -285,6 +288,8 @@ void MainMenuManager::CustomizationChangeColor_1() {
 // ---- buying and the test drive ----
 
 void MainMenuManager::CustomizationBuyButtonPress() {
+    // A purchase during the test drive's fade would take the balance the drive just charged.
+    if (Leaving(_sceneTransition)) return;
     GarageBuyButton* buy = _garageBuyButton.get();
     if (!_pdM || !buy) return;
     PlayerDataManager& r = *_pdM;
@@ -313,7 +318,7 @@ void MainMenuManager::CustomizationBuyButtonPress() {
 
 void MainMenuManager::CustomizationTestButtonPress() {
     // A second press while the transition plays would charge and save again for one drive.
-    if (_sceneTransition && _sceneTransition->IsPlaying()) return;
+    if (Leaving(_sceneTransition)) return;
     GarageBuyButton* test = _garageTestButton.get();
     if (!_pdM || !test) return;
     _pdM->SetCurrentMoney(false, test->_price);

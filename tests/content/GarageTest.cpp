@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "content/assets/Palette.h"
 #include "content/scenes/GarageItems.h"
@@ -19,6 +20,7 @@
 #include "game/Scripts/Small/SFXPlayer.h"
 #include "game/Scripts/Small/VehicleCustomizationComponent.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/services/ContentFolder.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/vehicle/OrbitCameraRig.h"
@@ -49,6 +51,13 @@ protected:
         ContentFixture::TearDown();
     }
     static PlayerDataManager& R() { return *velbrook::Singleton<PlayerDataManager>::Instance(); }
+    /// Starts over as a new launch in this process, for the next row of a table.
+    void NewLaunch() {
+        TearDown();
+        SetUp();
+        // The last launch's cloud manager went with its engine.
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+    }
     MainMenuManager* OpenMenu() {
         FinishStartupSync();
         R().thisIsFirstSession = false;
@@ -92,16 +101,20 @@ TEST_F(GarageTest, ContentRowsStayWithinTheRequirementTablesAndThePaletteCoversT
         const auto& rows = GarageItems::Rows(category);
         EXPECT_GT(rows.size(), 1u) << GarageItems::Name(category);
         EXPECT_LE(rows.size(), limit) << GarageItems::Name(category);
-        EXPECT_FALSE(rows[0].purchase) << "row 0 is owned from the start";
-        EXPECT_EQ(rows[0].price, 0.0f);
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i]) << GarageItems::Name(category) << " entry " << i;
+        if (rows.empty() || !rows[0]) continue;
+        EXPECT_FALSE(rows[0]->purchase) << "row 0 is owned from the start";
+        EXPECT_EQ(rows[0]->price, 0.0f);
         if (category == GarageItems::VEHICLES) continue;
-        const auto bought = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.purchase; });
+        const auto bought = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r && r->purchase; });
         EXPECT_GT(bought, 0) << GarageItems::Name(category);
         EXPECT_LT(static_cast<size_t>(bought), rows.size()) << GarageItems::Name(category);
     }
     const auto& vehicles = GarageItems::Rows(GarageItems::VEHICLES);
-    for (int v = 1; v <= 13; ++v) EXPECT_TRUE(vehicles[static_cast<size_t>(v)].purchase) << v;
-    EXPECT_FALSE(vehicles[14].purchase) << "the prize is never sold";
+    ASSERT_EQ(vehicles.size(), 15u);
+    for (int v = 1; v <= 13; ++v) EXPECT_TRUE(vehicles[static_cast<size_t>(v)]->purchase) << v;
+    EXPECT_FALSE(vehicles[14]->purchase) << "the prize is never sold";
+    EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
     EXPECT_GE(velbrook::content::Palette::Asset()->_colors.size(), GarageItems::Rows(GarageItems::PAINTS).size());
 
     ASSERT_TRUE(OpenMenu());
@@ -110,6 +123,127 @@ TEST_F(GarageTest, ContentRowsStayWithinTheRequirementTablesAndThePaletteCoversT
     EXPECT_EQ(menu->_sensorsInfo.size(), 3u);
     // Showroom vehicles never show through their own cameras.
     for (const auto& v : menu->_vChanger->vehicles) EXPECT_FALSE(v->transform()->Find("Cameras")->gameObject()->activeSelf());
+}
+
+TEST_F(GarageTest, EachBadGarageEntryIsOneErrorNamingItAndLeavesItsPlaceEmpty) {
+    struct Case {
+        const char* entry;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"price": -100, "purchase": true})", "'price' must not be negative"},
+        {R"({"price": "100", "purchase": true})", "'price' must be a number"},
+        {R"({"price": 1e300, "purchase": true})", "'price' is out of range"},
+        {R"({"purchase": true})", "'price' is missing"},
+        {R"({"price": 100})", "'purchase' is missing"},
+        {R"({"price": 100, "purchase": 1})", "'purchase' must be true or false"},
+        {R"({"price": 100, "purchase": true, "owned": true})", "unknown field 'owned'"},
+        {"7", "not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Log::ClearCapture();
+        const auto rows = GarageItems::Parse(std::string(R"({"vehicles": [{"price": 0, "purchase": false}, )") +
+                                                 c.entry + R"(, {"price": 2500, "purchase": true}],
+                "paints": [], "wheels": [], "plates": [], "sensors": []})",
+                                             "garage_items.json");
+        EXPECT_EQ(Lines(LogLevel::Error),
+                  std::vector<std::string>{std::string("garage_items.json, vehicles entry 1: ") + c.why + "; left out."});
+        const auto& vehicles = rows[GarageItems::VEHICLES];
+        ASSERT_EQ(vehicles.size(), 3u);
+        EXPECT_FALSE(vehicles[1]);
+        ASSERT_TRUE(vehicles[2]) << "the rows after it keep their ids";
+        EXPECT_EQ(vehicles[2]->price, 2500.0f);
+        EXPECT_TRUE(vehicles[2]->purchase);
+    }
+}
+
+TEST_F(GarageTest, AGarageFileThatCantBeReadIsOneErrorAndGivesNoRows) {
+    const std::filesystem::path file = dataDir.parent_path() / "garage_items.json";
+    const std::string lists = R"("paints": [], "wheels": [], "plates": [], "sensors": [])";
+    struct Case {
+        const char* what;
+        std::string text;  ///< written to the file; empty: no file
+        bool folder;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no file", "", false, "garage_items.json can't be read; the garage has no rows."},
+        {"a folder", "", true, "garage_items.json can't be read; the garage has no rows."},
+        {"not JSON", "{price", false, "garage_items.json is not a JSON object; the garage has no rows."},
+        {"a list", "[]", false, "garage_items.json is not a JSON object; the garage has no rows."},
+        {"too large", R"({"vehicles": [)" + std::string(GarageItems::MAX_FILE_BYTES, ' ') + "], " + lists + "}",
+         false, "garage_items.json is larger than 262144 bytes; the garage has no rows."},
+        {"vehicles not a list", R"({"vehicles": {}, )" + lists + "}", false,
+         "garage_items.json: 'vehicles' must be a list; the garage has no vehicles."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        std::filesystem::remove_all(file);
+        if (c.folder) std::filesystem::create_directory(file);
+        if (!c.text.empty()) std::ofstream(file, std::ios::binary) << c.text;
+        const auto rows = GarageItems::Load(file);
+        EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{c.error});
+        ASSERT_EQ(rows.size(), static_cast<size_t>(GarageItems::CATEGORY_COUNT));
+        for (const auto& category : rows) EXPECT_TRUE(category.empty());
+    }
+    std::filesystem::remove_all(file);
+}
+
+TEST_F(GarageTest, RefusedEntriesOfTheContentLeaveTheirRowsOutAndGiveNothing) {
+    // The content's data with a paint that would pay the buyer and a vehicle without its flag.
+    const std::filesystem::path content = dataDir.parent_path() / "content";
+    const std::filesystem::path shipped = ContentFolder::Path();
+    std::filesystem::create_directories(content);
+    std::filesystem::copy(shipped / "data", content / "data", std::filesystem::copy_options::recursive);
+    std::string text;
+    {
+        std::ifstream in(shipped / "data" / "garage_items.json", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (auto [from, to] : {std::pair<std::string, std::string>{R"({"price": 450, "purchase": true})",
+                                                                R"({"price": -450, "purchase": true})"},
+                            {R"({"price": 1500, "purchase": true})", R"({"price": 1500})"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(content / "data" / "garage_items.json", std::ios::binary) << text;
+    ContentFolder::SetPath(content);
+
+    R().SetLevelsFinished(30);  // paint 2 and vehicle 2 for sale
+    AddMoney(5000);
+    ASSERT_TRUE(OpenGarage());
+    ContentFolder::SetPath(shipped);
+    EXPECT_EQ(Lines(LogLevel::Error),
+              (std::vector<std::string>{"garage_items.json, vehicles entry 1: 'purchase' is missing; left out.",
+                                        "garage_items.json, paints entry 1: 'price' must not be negative; left out.",
+                                        "[Startup] Going to MainMenu"}));
+    ASSERT_EQ(menu->_shopColors.size(), 35u);
+    EXPECT_FALSE(menu->_shopColors[1]);
+    EXPECT_TRUE(menu->_shopColors[2]) << "paint 2 keeps its row";
+    ASSERT_EQ(menu->_shopVehicles.size(), 15u);
+    EXPECT_FALSE(menu->_shopVehicles[1]);
+
+    ASSERT_TRUE(Customize("PaintButton"));
+    ASSERT_TRUE(PressRow(menu->_shopColors[2]));
+    ASSERT_TRUE(BuyShown()) << "an offer stands";
+    menu->CustomizationChangeColor_0(1);
+    EXPECT_EQ(menu->_garageBuyButton->ItemID(), 52) << "nothing offers the refused paint";
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+
+    // A vehicle without its row: shown, neither owned nor offered.
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[2]));
+    menu->CustomizationShowVehicle(1);
+    EXPECT_FALSE(BuyShown()) << "the last vehicle's offer goes with it";
+    EXPECT_FALSE(On(menu->_garageNotEnoughCoinsIndicator));
+    menu->UpdateShopItems();
+    EXPECT_EQ(R().GetUnlocksData(1), 1);
+    EXPECT_EQ(R().GetUnlocksData(51), 1);
+    EXPECT_EQ(R().GetCurrentMoney(), 5000);
+    EXPECT_EQ(R().CurrentVehicle(), 0);
 }
 
 TEST_F(GarageTest, AFreshSaveOwnsRowZeroAndOffersVehicleOneOnlyWhenTheBalanceCoversIt) {
@@ -144,6 +278,7 @@ TEST_F(GarageTest, AFreshSaveOwnsRowZeroAndOffersVehicleOneOnlyWhenTheBalanceCov
     EXPECT_EQ(R().GetCurrentMoney(), 0);
     EXPECT_EQ(R().CurrentVehicle(), 1) << "a vehicle bought in its panel is the one the player drives";
     EXPECT_TRUE(menu->_shopVehicles[1]->_isPurchased);
+    EXPECT_FALSE(On(menu->_garageTestButton->gameObject())) << "no test drive of a vehicle already bought";
 }
 
 TEST_F(GarageTest, ThePrizeVehicleStaysLockedWithTheChallengeTextUntilTheRunIsComplete) {
@@ -317,6 +452,66 @@ TEST_F(GarageTest, TheTestDriveChargesOnceEvenBelowItsPriceAndASecondPressDoesNo
     EXPECT_EQ(R().GetCurrentMoney(), 500) << "one drive, one charge";
 }
 
+TEST_F(GarageTest, TheTestDriveIsOfferedOnlyForAVehicleOnSaleAtItsRowsTestPrice) {
+    struct Case {
+        const char* what;
+        int vehicle;
+        int levels, challenge;
+        bool bought;
+        int price;  ///< the drive's charge; 0: no drive offered
+    };
+    const Case cases[] = {
+        {"owned from the start", 0, 0, 0, false, 0},
+        {"bought earlier", 2, 30, 0, true, 0},
+        {"on sale", 1, 0, 0, false, 75},
+        {"on sale, dearer", 2, 30, 0, false, 125},
+        {"locked", 3, 0, 0, false, 0},
+        {"the prize, locked", 14, 0, 0, false, 0},
+        {"the prize, won", 14, 0, 100, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewLaunch();
+        R().SetLevelsFinished(c.levels);
+        R().SetLevelsFinishedKorvan(c.challenge);
+        if (c.bought) R().ChangeUnlocksData(c.vehicle, 2);
+        AddMoney(1000);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_TRUE(Customize("VehiclesButton"));
+        if (c.vehicle != 0) {
+            ASSERT_TRUE(PressRow(menu->_shopVehicles[static_cast<size_t>(c.vehicle)]));
+        }
+        ASSERT_EQ(menu->_vChanger->activeVehicleIndex, c.vehicle);
+
+        const bool offered = c.price != 0;
+        EXPECT_EQ(On(menu->_garageTestButton->gameObject()), offered);
+        EXPECT_EQ(PressAt("Canvas/GarageScreen/VehiclesPanel/TestDriveButton"), offered);
+        EXPECT_EQ(menu->_sceneTransition->IsPlaying(), offered);
+        EXPECT_EQ(R().GetCurrentMoney(), 1000 - c.price);
+        if (!offered) continue;
+        EXPECT_EQ(R().TestVehicle(), c.vehicle);
+        const auto saved = velbrook::PlayerDataManagerTestAccess::Decode(ReadBytes(R().GetPreferredSaveFilePath()));
+        EXPECT_EQ(saved.money, 1000 - c.price) << "the charge is saved before the drive";
+    }
+}
+
+TEST_F(GarageTest, DuringTheTestDrivesFadeTheBuyButtonTakesNothing) {
+    AddMoney(1500);
+    ASSERT_TRUE(OpenGarage());
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[1]));
+    ASSERT_TRUE(BuyShown());
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/VehiclesPanel/TestDriveButton"));
+    ASSERT_EQ(R().GetCurrentMoney(), 1425);
+    ASSERT_TRUE(menu->_sceneTransition->IsPlaying());
+
+    PressAt("Canvas/GarageScreen/BuyButton");
+    EXPECT_EQ(R().GetCurrentMoney(), 1425);
+    EXPECT_EQ(R().GetUnlocksData(1), 1) << "still on sale";
+    EXPECT_EQ(R().CurrentVehicle(), 0);
+    EXPECT_EQ(R().TestVehicle(), 1);
+}
+
 TEST_F(GarageTest, TheBackButtonClosesTheOpenPanelFirstThenSavesOnTheWayToTheMainScreen) {
     ASSERT_TRUE(OpenGarage());
     ASSERT_TRUE(Customize("PlatesButton"));
@@ -331,6 +526,99 @@ TEST_F(GarageTest, TheBackButtonClosesTheOpenPanelFirstThenSavesOnTheWayToTheMai
     EXPECT_TRUE(On(menu->_mainMenuScreen));
     EXPECT_FALSE(On(menu->_garageScreen));
     EXPECT_EQ(velbrook::PlayerDataManagerTestAccess::Decode(ReadBytes(R().GetPreferredSaveFilePath())).money, 123);
+}
+
+TEST_F(GarageTest, TheBackButtonTakesAnUnboughtPaintOffTheVehicleAndClearsItsOffer) {
+    struct Case {
+        const char* what;
+        int coins;
+        bool affordable;
+    };
+    for (const Case& c : {Case{"affordable", 1000, true}, Case{"too dear", 100, false}}) {
+        SCOPED_TRACE(c.what);
+        NewLaunch();
+        AddMoney(c.coins);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_TRUE(Customize("PaintButton"));
+        ASSERT_TRUE(PressRow(menu->_shopColors[1]));  // 450 coins, on sale
+        ASSERT_EQ(Look()->_currentColorCustomization_0, 1) << "previewed";
+        ASSERT_EQ(BuyShown(), c.affordable);
+        ASSERT_EQ(On(menu->_garageNotEnoughCoinsIndicator), !c.affordable);
+
+        ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+        EXPECT_FALSE(On(menu->_customizationColorsContainer));
+        EXPECT_EQ(Look()->_currentColorCustomization_0, 0) << "the saved paint is back";
+        EXPECT_FALSE(BuyShown());
+        EXPECT_FALSE(On(menu->_garageNotEnoughCoinsIndicator));
+        EXPECT_EQ(R().GetVehicleColor(0, 0), 0);
+        EXPECT_EQ(R().GetUnlocksData(51), 1);
+        EXPECT_EQ(R().GetCurrentMoney(), c.coins);
+    }
+}
+
+TEST_F(GarageTest, TheShownVehiclesOwnPaintIsFreeInThePickerAndAnotherPaintHasItsPrice) {
+    struct Case {
+        int paint;
+        bool free;
+    };
+    for (const Case& c : {Case{5, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.paint);
+        NewLaunch();
+        R().ChangeUnlocksData(5, 2);
+        R().SetCurrentVehicle(5);
+        R().SetVehicleColor(5, 0, 0);
+        AddMoney(5000);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_TRUE(Customize("PaintButton"));
+        ASSERT_EQ(R().GetUnlocksData(50 + c.paint), 0) << "locked until now";
+        R().ChangeUnlocksData(50 + c.paint, 1);  // unlocked since the panel opened
+        ASSERT_TRUE(PressRow(menu->_shopColors[static_cast<size_t>(c.paint)]));
+        EXPECT_EQ(Look()->_currentColorCustomization_0, c.paint);
+        EXPECT_EQ(BuyShown(), !c.free);
+        EXPECT_EQ(R().GetVehicleColor(5, 0), c.free ? c.paint : 0) << "stored only when free";
+        EXPECT_EQ(R().GetCurrentMoney(), 5000);
+        if (!c.free) {
+            EXPECT_EQ(menu->_garageBuyButton->Price(), 700);
+        }
+    }
+}
+
+TEST_F(GarageTest, TheStatsPanelShowsUntilThePlayerHidesIt) {
+    ASSERT_TRUE(OpenGarage());
+    ASSERT_TRUE(Customize("VehiclesButton"));
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsContainer));
+    EXPECT_FALSE(On(menu->_customizationVehicleStatsInfoButton));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[1]));
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsContainer)) << "a vehicle on sale shows it too";
+
+    ASSERT_TRUE(PressAt("Canvas/GarageScreen/VehiclesPanel/VehicleStats/CloseButton"));
+    EXPECT_FALSE(On(menu->_customizationVehicleStatsContainer));
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsInfoButton));
+    ASSERT_TRUE(PressRow(menu->_shopVehicles[0]));
+    EXPECT_FALSE(On(menu->_customizationVehicleStatsContainer)) << "the choice lasts for the visit";
+    EXPECT_TRUE(On(menu->_customizationVehicleStatsInfoButton));
+}
+
+TEST_F(GarageTest, TheBackButtonClicksOnlyOnceThreeSecondsOfRealTimeHavePassed) {
+    ASSERT_TRUE(OpenGarage());
+    // Game time runs ahead so that the click player's own start-up silence is over first.
+    Time::SetTimeScale(4.0f);
+    struct Case {
+        float realTime;
+        int clicks;
+    };
+    for (const Case& c : {Case{2.9f, 0}, Case{3.1f, 1}}) {
+        SCOPED_TRACE(c.realTime);
+        ASSERT_TRUE(StepUntil([&] { return Time::realtimeSinceStartup() >= c.realTime; }, 400));
+        ASSERT_GT(Time::time(), 6.0f);
+        if (!On(menu->_garageScreen)) {
+            ASSERT_TRUE(PressAt("Canvas/MainMenuScreen/GarageButton"));
+        }
+        const int before = Log::Count(LogLevel::Info, "Playing Click sound one shot");
+        ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+        EXPECT_EQ(Log::Count(LogLevel::Info, "Playing Click sound one shot") - before, c.clicks);
+    }
+    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(GarageTest, TheFinishButtonTogglesAndAStoredFiveBecomesMetallic) {
@@ -375,6 +663,43 @@ TEST_F(GarageTest, AChoiceIsStoredUnderTheShownVehicleAfterEverySwitch) {
     Step();
     ASSERT_NE(Look(), nullptr);
     EXPECT_EQ(Look()->_vehicleID, 2);
+}
+
+TEST_F(GarageTest, TheShowroomSwitchedOutsideTheGarageKeepsEachVehiclesChoicesUnderItsOwnVehicle) {
+    struct Route {
+        const char* what;
+        void (*take)(MainMenuManager&);
+    };
+    const Route routes[] = {
+        {"the start-up refresh", [](MainMenuManager& m) { m.RefreshAllFromPlayerData(); }},
+        {"the main-screen return", [](MainMenuManager& m) { m.ScreenChange_to_MainMenu(false, true); }},
+        {"the reload after a cloud load", [](MainMenuManager&) { R().NotifyPlayerDataReloaded(); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        NewLaunch();
+        PlayerDataManager& r = R();
+        for (int cell : {2, 50 + 1, 100 + 1, 150 + 1}) r.ChangeUnlocksData(cell, 2);
+        r.SetVehicleColor(0, 0, 0);
+        r.SetVehicleColor(2, 0, 1);
+        r.SetVehicleWheels(2, 1);
+        r.SetVehiclePlates(2, 1);
+        ASSERT_TRUE(OpenGarage());
+        ASSERT_NE(Look(), nullptr);
+        ASSERT_EQ(Look()->_vehicleID, 0);
+
+        r.SetCurrentVehicle(2);  // chosen elsewhere: the loaded save drives vehicle 2
+        route.take(*menu);
+        EXPECT_EQ(menu->_vChanger->activeVehicleIndex, 2);
+        EXPECT_TRUE(!Look() || Look()->_vehicleID == 2) << "a held controller is the shown vehicle's";
+        Step();
+        ASSERT_NE(Look(), nullptr);
+        EXPECT_EQ(Look()->_vehicleID, 2);
+        EXPECT_EQ(std::make_tuple(r.GetVehicleColor(0, 0), r.GetVehicleWheels(0), r.GetVehiclePlates(0)),
+                  std::make_tuple(0, 0, 0));
+        EXPECT_EQ(std::make_tuple(r.GetVehicleColor(2, 0), r.GetVehicleWheels(2), r.GetVehiclePlates(2)),
+                  std::make_tuple(1, 1, 1));
+    }
 }
 
 TEST_F(GarageTest, StatsShowPowerDriveDifficultyAndRewardInSinglePrecision) {
@@ -488,10 +813,7 @@ TEST_F(GarageTest, TheCollectionAchievementsAreReportedOnlyForFullCollectionsWhi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        // A new launch in this process: the last one's cloud manager went with its engine.
-        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        NewLaunch();
         auto& services = GameServices::Use<ScriptedGameServices>();
         services.SetSignedIn(c.signedIn);
         services.SetAutomaticSignInAnswer(c.signedIn);

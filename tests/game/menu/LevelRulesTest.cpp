@@ -41,6 +41,38 @@ TEST(LevelRulesTest, TheBandOfACountIsItsTensDigitWithARunOfAHundred) {
     EXPECT_TRUE(KorvanLevelBands(5, 0).firstLevelOnly) << "no run length: past its end";
 }
 
+// Each band as written down for the run of 100: the car range, the trailer range and the roll
+// from which the trailer level is taken, for every count of finished levels in the band.
+TEST(LevelRulesTest, EveryChallengeBandHoldsItsOwnRanges) {
+    struct Band {
+        int fromFinished, toFinished;
+        int carMin, carMax, trailerMin, trailerMax, trailerFromRoll;
+        bool firstLevelOnly;
+    };
+    const Band bands[] = {
+        {0, 9, 5, 30, 0, 0, 0, false},        {10, 19, 10, 50, 5, 20, 61, false},
+        {20, 29, 15, 75, 5, 20, 41, false},   {30, 39, 20, 100, 20, 40, 41, false},
+        {40, 49, 30, 120, 20, 40, 41, false}, {50, 59, 40, 140, 40, 60, 31, false},
+        {60, 69, 50, 140, 40, 60, 31, false}, {70, 79, 50, 151, 60, 80, 31, false},
+        {80, 89, 50, 151, 60, 80, 31, false}, {90, 100, 50, 151, 80, 101, 31, false},
+        {101, 150, 0, 0, 0, 0, 0, true},
+    };
+    for (const Band& b : bands) {
+        for (int f = b.fromFinished; f <= b.toFinished; ++f) {
+            SCOPED_TRACE(testing::Message() << f << " finished");
+            const KorvanBand& band = KorvanLevelBands(f, 100);
+            EXPECT_EQ(band.firstLevelOnly, b.firstLevelOnly);
+            if (b.firstLevelOnly) continue;
+            EXPECT_EQ(std::tie(band.carMin, band.carMax), std::tie(b.carMin, b.carMax));
+            EXPECT_EQ(band.hasTrailerRange(), b.trailerMax > 0);
+            if (b.trailerMax == 0) continue;
+            EXPECT_EQ(std::tie(band.trailerMin, band.trailerMax, band.trailerFromRoll),
+                      std::tie(b.trailerMin, b.trailerMax, b.trailerFromRoll));
+        }
+    }
+    EXPECT_EQ(KorvanLevelBands(-5, 100).carMin, 5) << "no progress: the first band";
+}
+
 // The draw takes the engine's generator in a fixed order: the roll, the car level, then the
 // trailer level where the band has one. Replaying a seed by hand gives the same level.
 TEST(LevelRulesTest, TheChallengeDrawTakesTheRollThenTheCarThenTheTrailerLevel) {

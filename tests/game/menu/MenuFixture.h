@@ -1,7 +1,8 @@
 #pragma once
 
-// A small menu scene built by the test: the controller with its screens, a transition, music
-// and click sources and short level lists, plus empty environment scenes to launch into.
+// A small menu scene built by the test: the controller with its screens, a showroom, the mode
+// tiles, a transition, music and click sources and short level lists, plus empty environment
+// scenes to launch into.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,8 @@
 #include "platform/feedback/SceneTransition.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/vehicle/OrbitCameraRig.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSwitcher.h"
 #include "tests/support/EngineFixture.h"
 
 namespace menu_test {
@@ -29,6 +32,8 @@ struct ListSizes {
 
 class MenuFixture : public testing_support::EngineFixture {
 protected:
+    static constexpr int SHOWROOM_VEHICLES = 3;
+
     void SetUp() override {
         EngineFixture::SetUp();
         velbrook::LoadingScreenState::Reset();
@@ -107,6 +112,17 @@ protected:
         t->fadeInDuration = t->fadeOutDuration = 0.2f;
         menu->_sceneTransition = t;
 
+        // A showroom of three vehicles, hidden until a screen shows it, as the menu's own.
+        GameObject* showroom = screen("Showroom");
+        auto* switcher = showroom->AddComponent<engine::VehicleSwitcher>();
+        switcher->deactivateInactiveVehicles = true;
+        for (int id = 0; id < SHOWROOM_VEHICLES; ++id) {
+            GameObject* vehicle = GameObject::Create("ShowroomVehicle_" + std::to_string(id));
+            vehicle->transform()->SetParent(showroom->transform(), false);
+            switcher->vehicles.push_back(vehicle->AddComponent<engine::VehicleController>());
+        }
+        menu->_vChanger = switcher;
+
         GameObject* camera = GameObject::Create("Camera");
         menu->_vCamera = camera->AddComponent<engine::OrbitCameraRig>();
         menu->_carTurntable = GameObject::Create("Turntable")->AddComponent<engine::AutoRotate>();
@@ -130,6 +146,32 @@ protected:
             return mode;
         };
         menu->_carGameMode = tile("Car");
+        menu->_trailerGameMode = tile("Trailer");
+        menu->_truckGameMode = tile("Truck");
+        menu->_busGameMode = tile("Bus");
+        menu->_survivalGameMode = tile("Survival");
+        menu->_korvanGameMode = tile("Korvan");
+        auto label = [](const char* name) { return GameObject::Create(name)->AddComponent<engine::Text>(); };
+        auto bar = [](const char* name) { return GameObject::Create(name)->AddComponent<engine::Image>(); };
+        menu->_carLevelsCompleted = label("CarProgress");
+        menu->_trailerLevelsCompleted = label("TrailerProgress");
+        menu->_truckLevelsCompleted = label("TruckProgress");
+        menu->_busLevelsCompleted = label("BusProgress");
+        menu->_survivalLevelsCompleted = label("SurvivalProgress");
+        menu->_korvanLevelsCompleted = label("KorvanProgress");
+        menu->_totalLevelsCompletedLabel = label("TotalProgress");
+        menu->_carLevelsCompletionBar = bar("CarBar");
+        menu->_trailerLevelsCompletionBar = bar("TrailerBar");
+        menu->_truckLevelsCompletionBar = bar("TruckBar");
+        menu->_busLevelsCompletionBar = bar("BusBar");
+        menu->_survivalLevelsCompletionBar = bar("SurvivalBar");
+        menu->_korvanLevelsCompletionBar = bar("KorvanBar");
+        menu->_totalLevelsCompletionBar = bar("TotalBar");
+        menu->_korvanReward1 = screen("KorvanReward1");
+        menu->_korvanReward2 = screen("KorvanReward2");
+        menu->_korvanReward3 = screen("KorvanReward3");
+        menu->_korvanRestartButton = screen("KorvanRestartButton");
+        menu->_korvanPlayButton = GameObject::Create("KorvanPlayButton");
         menu->_carModeIcon = GameObject::Create("CarIcon")->AddComponent<engine::Image>();
         for (int id = 0; id < 15; ++id)
             menu->_carSprites.push_back(engine::Sprite::Create("Icon_" + std::to_string(id)));

@@ -1,8 +1,10 @@
 // Launching a level from the menu's lists: what reaches the record, the save and the transition.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "tests/game/menu/MenuFixture.h"
 
@@ -35,6 +37,16 @@ TEST_F(MenuLaunchTest, ALaunchSavesFadesTheMusicWritesTheRecordAndPlaysTheTransi
     EXPECT_TRUE(menu->_sceneTransition->IsPlaying());
     EXPECT_EQ(menu->_sceneTransition->destinationScene, "2");
     Ref<AudioSource> music = menu->_musicPlayer;
+
+    // From where it stands to silence over one second, easing in and out along a sine.
+    const float from = music->volume();
+    ASSERT_GT(from, 0.1f);
+    for (int frame = 1; frame <= 6; ++frame) {
+        Step();
+        ASSERT_TRUE(music);
+        const float t = static_cast<float>(frame) / 60.0f;
+        EXPECT_NEAR(music->volume(), from * (1.0f + std::cos(std::numbers::pi_v<float> * t)) / 2.0f, 1e-4f) << frame;
+    }
 
     // The fade outlives the menu: its source goes with the menu scene halfway through.
     ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "2"; }, 120));

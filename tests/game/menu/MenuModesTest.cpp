@@ -29,6 +29,76 @@ TEST_F(MenuModesTest, TheCarTileShowsTheCurrentVehicleAndKeepsItsIconForAVehicle
     EXPECT_TRUE(Shown(menu->_modeSelectionScreen));
 }
 
+// The lists hold 5 car, 3 trailer, 2 truck, 2 bus and 3 survival levels; the run counts as one
+// more, so full progress is 16.
+TEST_F(MenuModesTest, TheModeScreenShowsEachTilesProgressTheRunsBadgesAndFullProgressOnlyWhenFull) {
+    services->SetSignedIn(true);
+    struct Case {
+        const char* what;
+        int car, trailer, truck, bus, survival, run;
+        const char* runLabel;
+        bool reward1, reward2, reward3;
+        const char* total;
+        bool fullProgress;
+    };
+    // In rising order: the record's level counters never go down.
+    const Case cases[] = {
+        {"a fresh record", 0, 0, 0, 0, 0, 0, "0/1", false, false, false, "0/16", false},
+        {"25 of the run", 0, 0, 0, 0, 0, 25, "0/1", true, false, false, "0/16", false},
+        {"75 of the run", 0, 0, 0, 0, 0, 75, "0/1", true, true, false, "0/16", false},
+        {"some of each, 24 of the run", 2, 3, 1, 0, 1, 24, "0/1", false, false, false, "7/16", false},
+        {"every list, 99 of the run", 5, 3, 2, 2, 3, 99, "0/1", true, true, false, "15/16", false},
+        {"everything", 5, 3, 2, 2, 3, 100, "1/1", true, true, true, "16/16", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainMenuManager* menu = OpenMenu();  // a new visit: the badges start hidden
+        ASSERT_NE(menu, nullptr);
+        record->SetLevelsFinished(c.car);
+        record->SetLevelsFinishedTrailer(c.trailer);
+        record->SetLevelsFinishedTruck(c.truck);
+        record->SetLevelsFinishedBus(c.bus);
+        record->SetLevelsFinishedSurvival(c.survival);
+        record->SetLevelsFinishedKorvan(c.run);
+        const size_t reportsBefore = services->progressReports().size();
+        menu->ScreenChange_to_ModeSelection();
+        Step();
+
+        struct Tile {
+            const char* name;
+            Ref<GameMode>& mode;
+            Ref<Text>& label;
+            Ref<Image>& bar;
+            int finished, total;
+        };
+        const Tile tiles[] = {
+            {"car", menu->_carGameMode, menu->_carLevelsCompleted, menu->_carLevelsCompletionBar, c.car, 5},
+            {"trailer", menu->_trailerGameMode, menu->_trailerLevelsCompleted, menu->_trailerLevelsCompletionBar,
+             c.trailer, 3},
+            {"truck", menu->_truckGameMode, menu->_truckLevelsCompleted, menu->_truckLevelsCompletionBar, c.truck, 2},
+            {"bus", menu->_busGameMode, menu->_busLevelsCompleted, menu->_busLevelsCompletionBar, c.bus, 2},
+            {"survival", menu->_survivalGameMode, menu->_survivalLevelsCompleted, menu->_survivalLevelsCompletionBar,
+             c.survival, 3},
+        };
+        for (const Tile& t : tiles) {
+            SCOPED_TRACE(t.name);
+            EXPECT_EQ(t.label->text(), std::to_string(t.finished) + "/" + std::to_string(t.total));
+            EXPECT_FLOAT_EQ(t.bar->fillAmount(), static_cast<float>(t.finished) / static_cast<float>(t.total));
+            EXPECT_EQ(Shown(t.mode->_exclamation), t.finished == 0);
+        }
+        EXPECT_EQ(menu->_korvanLevelsCompleted->text(), c.runLabel);
+        EXPECT_FLOAT_EQ(menu->_korvanLevelsCompletionBar->fillAmount(), c.reward3 ? 1.0f : 0.0f);
+        EXPECT_EQ(Shown(menu->_korvanGameMode->_exclamation), c.run == 0);
+        EXPECT_EQ(Shown(menu->_korvanReward1), c.reward1);
+        EXPECT_EQ(Shown(menu->_korvanReward2), c.reward2);
+        EXPECT_EQ(Shown(menu->_korvanReward3), c.reward3);
+        EXPECT_EQ(Shown(menu->_korvanPlayButton), !c.reward3);
+        EXPECT_EQ(Shown(menu->_korvanRestartButton), c.reward3);
+        EXPECT_EQ(menu->_totalLevelsCompletedLabel->text(), c.total);
+        EXPECT_EQ(services->progressReports().size() - reportsBefore, c.fullProgress ? 1u : 0u);
+    }
+}
+
 TEST_F(MenuModesTest, GameModeTilesLockAtStartWhenAskedAndSwitchTheirLooks) {
     GameObject* go = GameObject::Create("Tile");
     go->SetActive(false);

@@ -170,13 +170,20 @@ TEST_F(MenuStartupTest, TheGaragesBackButtonSavesAndTheOtherBackButtonsDoNot) {
 
 TEST_F(MenuStartupTest, TheMainScreenDropsTheHeldShowroomControllerAndFollowsTheGarageBadge) {
     MainMenuManager* menu = OpenMenu();
+    Step();  // the per-frame step takes the shown vehicle's controller
+    const auto& vehicles = menu->_vChanger->vehicles;
+    ASSERT_EQ(menu->_currentVehicleController.get(), vehicles[0].get());
     EXPECT_FALSE(Shown(menu->_garageExclamation));
     record->_newItemsInGarageCar = 3;
+    record->SetCurrentVehicle(2);  // as a cloud load may leave it
     menu->_creditsPressCount = 4;
     menu->BackToMainMenu();
+    EXPECT_EQ(menu->_vChanger->activeVehicleIndex, 2);
+    EXPECT_FALSE(menu->_currentVehicleController) << "vehicle 0's controller went with vehicle 0";
+    Step();
+    EXPECT_EQ(menu->_currentVehicleController.get(), vehicles[2].get());
     EXPECT_TRUE(Shown(menu->_garageExclamation));
     EXPECT_EQ(menu->_creditsPressCount, 0);
-    EXPECT_FALSE(menu->_currentVehicleController);
 }
 
 TEST_F(MenuStartupTest, TheMenuPanelTogglesAndTheStoreLinksOpen) {
