@@ -103,6 +103,7 @@ public:
     }
     void Step() { world_->Step(); }
     float CarX() const { return car_->transform()->position().x; }
+    int Objects() const { return world_->dynamicsWorld()->getNumCollisionObjects(); }
 
 private:
     engine::PhysicsWorld* world_ = nullptr;
@@ -176,6 +177,7 @@ public:
         world_->stepSimulation(0.02f, 0, 0.02f);
     }
     float CarX() const { return car_->getWorldTransform().getOrigin().x(); }
+    int Objects() const { return world_->getNumCollisionObjects(); }
     ~BareScene() { Clear(); }
 
 private:
@@ -215,6 +217,11 @@ void RunSteps(benchmark::State& state, Scene& scene, StepFn step) {
     // Both scenes simulate the same motion; the car's position after the last step shows it.
     state.counters["carX"] = scene.CarX();
     state.counters["stepInScene"] = steps;
+    // One Bullet object for each box, each prop and the car, on both sides.
+    const int objects = scene.Objects();
+    state.counters["objects"] = objects;
+    if (objects != static_cast<int>(def.statics.size() + def.triggers.size() + def.props.size()) + 1)
+        state.SkipWithError("the world does not hold the scene's objects");
 }
 
 void BM_PhysicsStep_EngineLayer(benchmark::State& state) {
