@@ -34,13 +34,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kFrameBudget = 1.0 / 60.0;
-// The level is rebuilt (untimed) before the car reaches its bay, so every timed frame drives.
+// The level is rebuilt (untimed) before car level 1's car reaches its bay; a run whose vehicle
+// stopped before the rebuild or the end fails, so every timed frame drives.
 constexpr int kFramesPerRun = 240;
 // Untimed frames once the vehicle got going.
 constexpr int kWarmUpFrames = 30;
 // Batches of frames timed per level in the sweep, each holding the same number of fixed steps.
 constexpr int kSweepBatches = 3;
 constexpr int kSweepFrames = 30;
+// Levels launched again after the first pass, and how many times each.
+constexpr size_t kSweepCandidates = 12;
+constexpr int kSweepRounds = 3;
 
 // A level as the menu launches it.
 struct Level {
@@ -85,14 +89,21 @@ bool StepUntil(F&& done, int maxFrames) {
     return done();
 }
 
-bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+bool Shown(const Ref<GameObject>& go) {
+    return go && go->activeSelf();
+}
+
+bool Driving() {
+    const VehicleController* car = VehicleController::ActiveVehicle();
+    return car && car->speed() > 0.5f;
+}
 
 // Solid static boxes on the ground away from the lot, one per square metre.
 void AddStaticBoxes(int count) {
     for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("ExtraStaticBox");
-        go->transform()->SetPosition({100.0f + static_cast<float>(i % 100),
-                                      0.25f, 100.0f + static_cast<float>(i / 100)});
+        go->transform()->SetPosition(
+            {100.0f + static_cast<float>(i % 100), 0.25f, 100.0f + static_cast<float>(i / 100)});
         go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     }
 }
@@ -119,7 +130,8 @@ std::string StartDriving(const Level& level, int extraBoxes = 0, bool freshProfi
     if (!StepUntil(ready, 900)) return level.scene + ": no HUD with its vehicle";
     Engine::Get().Step(kFrame);  // the HUD started
     for (int i = 0; i < 20 && Shown(ui->_backdropOverlay); ++i) {
-        if (Shown(ui->_tutorialNextButton)) ui->_tutorialNextButton->GetComponent<Button>()->Press();
+        if (Shown(ui->_tutorialNextButton))
+            ui->_tutorialNextButton->GetComponent<Button>()->Press();
         Engine::Get().Step(kFrame);
     }
     GameObject* pedal = GameObject::Find("Canvas/IngameControls/Pedals/ThrottlePedal");
@@ -129,14 +141,10 @@ std::string StartDriving(const Level& level, int extraBoxes = 0, bool freshProfi
     AddStaticBoxes(extraBoxes);
     ui->_gearChangeSlider->SetValue(velbrook::content::HudScene::SLIDER_DRIVE);
     pedal->GetComponent<velbrook::SliderPedals>()->SetValue(0.4f);
-    auto moving = [] {
-        VehicleController* car = VehicleController::ActiveVehicle();
-        return car && car->speed() > 0.5f;
-    };
-    if (!StepUntil(moving, 180)) return level.scene + ": the vehicle is not driving";
+    if (!StepUntil(Driving, 180)) return level.scene + ": the vehicle is not driving";
     // Past the first frames of the drive, which settle the new boxes and the vehicle.
     for (int i = 0; i < kWarmUpFrames; ++i) Engine::Get().Step(kFrame);
-    if (!moving()) return level.scene + ": the vehicle stopped";
+    if (!Driving()) return level.scene + ": the vehicle stopped";
     return {};
 }
 
@@ -152,10 +160,8 @@ void MeasureFrames(benchmark::State& state, const Level& level, int extraBoxes) 
     for (auto _ : state) {
         if (++frames == kFramesPerRun) {
             state.PauseTiming();
-            const VehicleController* car = VehicleController::ActiveVehicle();
-            const std::string error = car && car->speed() > 0.5f
-                                          ? StartDriving(level, extraBoxes)
-                                          : level.scene + ": the vehicle stopped before the rebuild";
+            const std::string error =
+                Driving() ? StartDriving(level, extraBoxes) : level.scene + ": the vehicle stopped";
             frames = 0;
             state.ResumeTiming();
             if (!error.empty()) {
@@ -167,6 +173,8 @@ void MeasureFrames(benchmark::State& state, const Level& level, int extraBoxes) 
         Engine::Get().Step(kFrame);
         stepping += Clock::now() - begin;
     }
+    if (!state.error_occurred() && !Driving())
+        state.SkipWithError((level.scene + ": the vehicle stopped").c_str());
     // Per cent of the 16.7 ms frame budget one frame takes.
     if (state.iterations() > 0)
         state.counters["budget_pct"] = 100.0 * std::chrono::duration<double>(stepping).count() /
@@ -193,35 +201,51 @@ struct SweepResult {
     std::string error;
 };
 
-// Every level driven for a few batches of frames; the one whose quickest batch is slowest, so
-// that a stall of the machine does not make a level the heaviest. Run once.
+// One launch of `level` driven for a few batches of frames: its quickest batch's frame, so that a
+// stall of the machine does not count. Negative (with `error` set) when the level did not drive.
+double QuickestFrame(const Level& level, bool freshProfile, std::string& error) {
+    error = StartDriving(level, 0, freshProfile);
+    double quickest = -1;
+    for (int batch = 0; error.empty() && batch < kSweepBatches; ++batch) {
+        const auto begin = Clock::now();
+        for (int i = 0; i < kSweepFrames; ++i) Engine::Get().Step(kFrame);
+        const double seconds =
+            std::chrono::duration<double>(Clock::now() - begin).count() / kSweepFrames;
+        if (quickest < 0 || seconds < quickest) quickest = seconds;
+    }
+    if (error.empty() && !Driving()) error = level.scene + ": the vehicle stopped";
+    return error.empty() ? quickest : -1;
+}
+
+// Every level once, then the heaviest few again in rounds, so that a launch that ran slow on a
+// busy machine does not make its level the heaviest: each level counts with its quickest launch.
+// Later launches read the first one's save instead of writing one. Run once.
 const SweepResult& Sweep() {
     static const SweepResult result = [] {
         SweepResult r;
         BenchProfile::FreshEngine();
-        const std::vector<Level> levels = EveryLevel();
-        bool fresh = true;  // later launches read the first one's save instead of writing one
-        for (const Level& level : levels) {
-            if (std::string error = StartDriving(level, 0, fresh); !error.empty()) {
-                r.error = error;
-                break;
+        std::vector<std::pair<double, Level>> timed;
+        for (const Level& level : EveryLevel()) {
+            const double seconds = QuickestFrame(level, timed.empty(), r.error);
+            if (!r.error.empty()) break;
+            timed.emplace_back(seconds, level);
+        }
+        r.levels = static_cast<int>(timed.size());
+        if (r.error.empty() && timed.empty()) r.error = "no level scene is registered";
+        std::sort(timed.begin(), timed.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        timed.resize(std::min<size_t>(timed.size(), kSweepCandidates));
+        for (int round = 0; r.error.empty() && round < kSweepRounds; ++round)
+            for (auto& [seconds, level] : timed) {
+                const double again = QuickestFrame(level, false, r.error);
+                if (!r.error.empty()) break;
+                seconds = std::min(seconds, again);
             }
-            fresh = false;
-            double quickest = 0;
-            for (int batch = 0; batch < kSweepBatches; ++batch) {
-                const auto begin = Clock::now();
-                for (int i = 0; i < kSweepFrames; ++i) Engine::Get().Step(kFrame);
-                const double seconds =
-                    std::chrono::duration<double>(Clock::now() - begin).count() / kSweepFrames;
-                if (batch == 0 || seconds < quickest) quickest = seconds;
-            }
-            ++r.levels;
-            if (quickest > r.seconds) {
-                r.seconds = quickest;
+        for (const auto& [seconds, level] : timed)
+            if (seconds > r.seconds) {
+                r.seconds = seconds;
                 r.heaviest = level;
             }
-        }
-        if (r.error.empty() && r.levels == 0) r.error = "no level scene is registered";
         BenchProfile::EndLaunch();
         return r;
     }();

@@ -220,7 +220,8 @@ void RunSteps(benchmark::State& state, Scene& scene, StepFn step) {
     // One Bullet object for each box, each prop and the car, on both sides.
     const int objects = scene.Objects();
     state.counters["objects"] = objects;
-    if (objects != static_cast<int>(def.statics.size() + def.triggers.size() + def.props.size()) + 1)
+    if (objects !=
+        static_cast<int>(def.statics.size() + def.triggers.size() + def.props.size()) + 1)
         state.SkipWithError("the world does not hold the scene's objects");
 }
 

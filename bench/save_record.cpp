@@ -90,7 +90,9 @@ BENCHMARK_F(RecordFixture, DecodeAndVerify)(benchmark::State& state) {
 BENCHMARK_DEFINE_F(RecordFixture, SavePlayerData)(benchmark::State& state) {
     record_->SavePlayerData();
     for (auto _ : state) record_->SavePlayerData();
-    if (engine::Log::Count(engine::LogLevel::Error) + engine::Log::Count(engine::LogLevel::Warning) > 0)
+    if (engine::Log::Count(engine::LogLevel::Error) +
+            engine::Log::Count(engine::LogLevel::Warning) >
+        0)
         state.SkipWithError("a save failed");
 }
 BENCHMARK_REGISTER_F(RecordFixture, SavePlayerData)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -124,7 +126,9 @@ BENCHMARK_DEFINE_F(RecordFixture, BareDurableWrites)(benchmark::State& state) {
                 return;
             }
 }
-BENCHMARK_REGISTER_F(RecordFixture, BareDurableWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(RecordFixture, BareDurableWrites)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
