@@ -1,7 +1,8 @@
 // Cost of the save path: building and signing the record, encoding, decoding and verifying,
 // and a whole save to disk (backup copy, preferred file, legacy copy) beside the same bytes
 // written durably with bare system calls to the same three files, the floor a durable save
-// cannot go below.
+// cannot go below. The two disk benchmarks run in repetitions interleaved at random, so that
+// both meet the same load on the disk.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/Scripts/PlayerDataManager.h"
 #include "platform/core/Core.h"
@@ -95,7 +97,11 @@ BENCHMARK_DEFINE_F(RecordFixture, SavePlayerData)(benchmark::State& state) {
         0)
         state.SkipWithError("a save failed");
 }
-BENCHMARK_REGISTER_F(RecordFixture, SavePlayerData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(RecordFixture, SavePlayerData)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One durable replacement: write a temporary, flush it, rename it over the target, flush the
 // folder. False when a step failed.
@@ -128,8 +134,21 @@ BENCHMARK_DEFINE_F(RecordFixture, BareDurableWrites)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(RecordFixture, BareDurableWrites)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Interleaving is on unless the command line turns it off.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
