@@ -3,9 +3,9 @@
 // 16.7 ms frame.
 // - BM_CarLevelFrame: car level 1, its tutorial read through, with 0, 1,000 or 10,000 extra
 //   solid static boxes in the scene.
-// - BM_HeaviestLevelFrame: a short sweep over every registered level finds the one whose frame
-//   takes longest; that level is then measured, its name as the label.
-// Run with repetitions for the median.
+// - BM_HeaviestLevelFrame: a short sweep over every registered level (each launched once, the
+//   heaviest few again) finds the one whose frame takes longest; that level is then measured,
+//   its name and environment as the label.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
