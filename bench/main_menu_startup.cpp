@@ -1,20 +1,18 @@
-// Building the menu scene "MainMenu" (the showroom's 15 vehicles, 369 level buttons, the
-// screens) and its start-up to the main screen, as a later visit of a launch does: the scene
-// load and the two frames in which it is built and started. The engine, the content and the
-// player record are set up untimed.
+// A launch's start-up to the menu's main screen: content registration, the first scene, the
+// loading scene and the menu scene "MainMenu" (the showroom's 15 vehicles, 369 level buttons, the
+// screens), stepped frame by frame until the main screen shows.
+// - savedProfile:1 a returning player's launch: the save is read, checked and applied on the way.
+// - savedProfile:0 an empty profile folder. The menu shows its main screen to a returning player
+//   only (a first session goes straight into car level 1), so the record is made from nothing
+//   before the timing and told it is a later session.
+// The engine is reset untimed; the time is the process's CPU time.
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
-
-#include <filesystem>
-#include <string>
 
 #include "bench/support/BenchProfile.h"
 #include "content/Content.h"
 #include "game/Scripts/MainMenuManager.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "platform/core/Core.h"
-#include "platform/feedback/SceneTransition.h"
 
 namespace {
 
@@ -22,36 +20,62 @@ using namespace engine;
 using bench_support::BenchProfile;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-void FreshEngine() {
-    SceneTransition::ClearHooks();
-    BenchProfile::FreshEngine(/*emptyFolder=*/false);
-    // A later session: the menu opens its main screen instead of jumping into a level.
-    if (auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance())
-        record->thisIsFirstSession = false;
-}
+// Far more frames than a start-up takes (a few); a launch that needs them has gone wrong.
+constexpr int kMaxFrames = 600;
 
 bool MainScreenShown() {
     auto* menu = FindObjectOfType<velbrook::MainMenuManager>();
     return menu && menu->_mainMenuScreen && menu->_mainMenuScreen->activeInHierarchy();
 }
 
-void BM_MainMenuStartup(benchmark::State& state) {
+// A profile holding a save, as a returning player's folder does.
+bool MakeSavedProfile() {
+    BenchProfile::FreshLaunch(/*emptyFolder=*/true);
+    auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+    if (!record) return false;
+    record->SetCurrentMoney(true, 12'345);
+    record->SetLevelsFinished(20);
+    record->SavePlayerData();
+    return Log::Count(LogLevel::Error) == 0;
+}
+
+void BM_StartupToMainScreen(benchmark::State& state) {
+    const bool saved = state.range(0) != 0;
+    if (saved && !MakeSavedProfile()) {
+        state.SkipWithError("the profile's save could not be written");
+        BenchProfile::EndLaunch();
+        return;
+    }
+    int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FreshEngine();
+        BenchProfile::FreshLaunch(/*emptyFolder=*/!saved);
+        if (!saved) {
+            auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+            if (record) record->thisIsFirstSession = false;
+        }
         state.ResumeTiming();
-        SceneManager::LoadScene("MainMenu");
-        Engine::Get().Step(kFrame);
-        Engine::Get().Step(kFrame);
-        state.PauseTiming();
-        if (!MainScreenShown()) state.SkipWithError("the main screen did not open");
-        state.ResumeTiming();
+        velbrook::content::RegisterAll();
+        velbrook::content::Boot();
+        for (frames = 0; frames < kMaxFrames && !MainScreenShown(); ++frames)
+            Engine::Get().Step(kFrame);
+        if (!MainScreenShown()) {
+            state.SkipWithError("the main screen did not open");
+            break;
+        }
     }
-    SceneTransition::ClearHooks();
-    Engine::Reset();
+    state.counters["frames"] = frames;
+    BenchProfile::EndLaunch();
+    BenchProfile::RemoveProfile();
 }
-BENCHMARK(BM_MainMenuStartup)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartupToMainScreen)
+    ->ArgName("savedProfile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // One fixed physics step of a parking-lot scene: one car-sized compound body, 40 static boxes,
 // 20 dynamic props and 10 triggers. The same scene runs through the engine layer and in a bare
-// Bullet world set up the same way, so the layer's own cost (Transform sync, pose write-back,
-// trigger and contact events) shows as the difference.
+// Bullet world with the same settings, its static objects made the way Bullet intends, so the
+// layer's own cost (Transform sync, pose write-back, trigger and contact events, its handling of
+// static objects) shows as the difference.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -102,6 +103,7 @@ public:
     }
     void Step() { world_->Step(); }
     float CarX() const { return car_->transform()->position().x; }
+    int Objects() const { return world_->dynamicsWorld()->getNumCollisionObjects(); }
 
 private:
     engine::PhysicsWorld* world_ = nullptr;
@@ -130,16 +132,18 @@ public:
                 std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
             return shapes_.back().get();
         };
+        // Static objects as Bullet intends them: mass-0 bodies, which the world puts to
+        // sleep in the static group, so their bounds are not recomputed every step.
         auto fixed = [&](const BoxDef& b, bool trigger) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shape(b.size));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                                 (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(b.position)));
-            o->setFriction(0.6f);
-            world_->addCollisionObject(
-                o.get(), btBroadphaseProxy::StaticFilter,
-                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape(b.size));
+            info.m_friction = 0.6f;
+            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), ToBt(b.position));
+            auto o = std::make_unique<btRigidBody>(info);
+            if (trigger)
+                o->setCollisionFlags(o->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world_->addRigidBody(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects_.push_back(std::move(o));
         };
         for (auto& b : s.statics) fixed(b, false);
@@ -173,6 +177,7 @@ public:
         world_->stepSimulation(0.02f, 0, 0.02f);
     }
     float CarX() const { return car_->getWorldTransform().getOrigin().x(); }
+    int Objects() const { return world_->getNumCollisionObjects(); }
     ~BareScene() { Clear(); }
 
 private:
@@ -212,6 +217,12 @@ void RunSteps(benchmark::State& state, Scene& scene, StepFn step) {
     // Both scenes simulate the same motion; the car's position after the last step shows it.
     state.counters["carX"] = scene.CarX();
     state.counters["stepInScene"] = steps;
+    // One Bullet object for each box, each prop and the car, on both sides.
+    const int objects = scene.Objects();
+    state.counters["objects"] = objects;
+    if (objects !=
+        static_cast<int>(def.statics.size() + def.triggers.size() + def.props.size()) + 1)
+        state.SkipWithError("the world does not hold the scene's objects");
 }
 
 void BM_PhysicsStep_EngineLayer(benchmark::State& state) {

@@ -1,11 +1,17 @@
 // Cost of the save path: building and signing the record, encoding, decoding and verifying,
-// and a whole save to disk (backup copy, preferred file, legacy copy).
+// and a whole save to disk (backup copy, preferred file, legacy copy) beside the same bytes
+// written durably with bare system calls to the same three files, the floor a durable save
+// cannot go below. The two disk benchmarks run in repetitions interleaved at random, so that
+// both meet the same load on the disk.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/Scripts/PlayerDataManager.h"
 #include "platform/core/Core.h"
@@ -81,10 +87,68 @@ BENCHMARK_F(RecordFixture, DecodeAndVerify)(benchmark::State& state) {
     }
 }
 
-BENCHMARK_F(RecordFixture, SavePlayerData)(benchmark::State& state) {
+// Each timed save replaces all three files: the first save, which has no file to back up yet,
+// is made before the timing.
+BENCHMARK_DEFINE_F(RecordFixture, SavePlayerData)(benchmark::State& state) {
+    record_->SavePlayerData();
     for (auto _ : state) record_->SavePlayerData();
+    if (engine::Log::Count(engine::LogLevel::Error) +
+            engine::Log::Count(engine::LogLevel::Warning) >
+        0)
+        state.SkipWithError("a save failed");
 }
+BENCHMARK_REGISTER_F(RecordFixture, SavePlayerData)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One durable replacement: write a temporary, flush it, rename it over the target, flush the
+// folder. False when a step failed.
+bool WriteDurably(const std::string& path, const PlayerDataManager::SaveBytes& bytes) {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) return false;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    return ::close(dir) == 0 && synced;
+}
+
+// The files a save replaces, in its order: the backup, the preferred file, the legacy copy.
+BENCHMARK_DEFINE_F(RecordFixture, BareDurableWrites)(benchmark::State& state) {
+    const PlayerDataManager::SaveBytes bytes = Access::Encode(Access::Build(*record_));
+    const std::string preferred = record_->GetPreferredSaveFilePath();
+    const std::string files[] = {preferred + ".bak", preferred, record_->GetLegacySaveFilePath()};
+    for (auto _ : state)
+        for (const std::string& file : files)
+            if (!WriteDurably(file, bytes)) {
+                state.SkipWithError("a durable write failed");
+                return;
+            }
+}
+BENCHMARK_REGISTER_F(RecordFixture, BareDurableWrites)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Interleaving is on unless the command line turns it off.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

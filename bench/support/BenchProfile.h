@@ -7,7 +7,10 @@
 #include <stdlib.h>
 
 #include "content/Content.h"
+#include "game/Scripts/CloudSaving/CloudSaveManager.h"
+#include "game/Scripts/Small/LoadingScreenState.h"
 #include "platform/core/Core.h"
+#include "platform/feedback/SceneTransition.h"
 
 namespace bench_support {
 
@@ -18,16 +21,34 @@ class BenchProfile {
 public:
     static const std::string& DataDir() { return Get()._dataDir; }
 
-    /// An engine with the game's content over the bench's folder; `emptyFolder` starts from a
-    /// fresh profile, otherwise the last run's save is read back.
-    static void FreshEngine(bool emptyFolder = true) {
+    /// A new launch's empty engine over the bench's folder, nothing registered yet;
+    /// `emptyFolder` starts from a fresh profile, otherwise the last run's save is read back.
+    static void FreshLaunch(bool emptyFolder = true) {
+        engine::SceneTransition::ClearHooks();
         engine::Engine::Reset();
+        // The last launch's cloud manager and loading screen went with its engine.
+        velbrook::Singleton<velbrook::CloudSaveManager>::ResetForTesting();
+        velbrook::LoadingScreenState::Reset();
         engine::Log::SetConsoleEnabled(false);
         engine::Log::ClearCapture();
-        if (emptyFolder) std::filesystem::remove_all(DataDir());
+        if (emptyFolder) RemoveProfile();
         std::filesystem::create_directories(DataDir());
         engine::Application::SetPersistentDataPath(DataDir());
+    }
+    /// A new launch with the game's content registered.
+    static void FreshEngine(bool emptyFolder = true) {
+        FreshLaunch(emptyFolder);
         velbrook::content::RegisterAll();
+    }
+    /// The profile folder and the save's legacy copy beside it.
+    static void RemoveProfile() {
+        std::filesystem::remove_all(DataDir());
+        std::filesystem::remove(DataDir() + ".dat");
+    }
+    /// The engine and every scene transition's hooks gone, as at the end of a program.
+    static void EndLaunch() {
+        engine::SceneTransition::ClearHooks();
+        engine::Engine::Reset();
     }
 
 private:
