@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "content/scenes/EnvironmentScenes.h"
 #include "game/Scripts/AnalyticsServiceStarter.h"
@@ -44,8 +47,31 @@ TEST_F(ContentScenesTest, RegistersTheGamesScenesAndTemplatesFirstSceneFirst) {
         EXPECT_TRUE(Has(templates, "Customization/Plates/Plates_" + std::to_string(p))) << p;
 }
 
-TEST_F(ContentScenesTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
-    const std::vector<std::string> scenes = SceneNames();
+// The registered scenes in groups, one test each, so that ctest spreads them over the cores:
+// the level scenes of each kind, and every scene that is no level scene together ("others",
+// mode 0).
+std::vector<LevelKind> SceneGroups() {
+    std::vector<LevelKind> groups(std::begin(kLevelKinds), std::end(kLevelKinds));
+    groups.push_back({"others", 0, 0});
+    return groups;
+}
+
+bool LevelSceneOf(const std::string& scene, int mode) {
+    return scene.rfind("Level_" + std::to_string(mode) + "_", 0) == 0;
+}
+
+bool InGroup(const std::string& scene, const LevelKind& group) {
+    if (group.mode != 0) return LevelSceneOf(scene, group.mode);
+    return std::none_of(std::begin(kLevelKinds), std::end(kLevelKinds),
+                        [&](const LevelKind& kind) { return LevelSceneOf(scene, kind.mode); });
+}
+
+class SceneSweepTest : public ContentFixture, public testing::WithParamInterface<LevelKind> {};
+
+TEST_P(SceneSweepTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
+    std::vector<std::string> scenes = SceneNames();
+    std::erase_if(scenes, [](const std::string& scene) { return !InGroup(scene, GetParam()); });
+    ASSERT_FALSE(scenes.empty());
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         FreshEngine();
@@ -58,6 +84,8 @@ TEST_F(ContentScenesTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
         EXPECT_TRUE(UnexpectedWarnings().empty()) << Joined(UnexpectedWarnings());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, SceneSweepTest, testing::ValuesIn(SceneGroups()), KindName);
 
 TEST_F(ContentScenesTest, TheFirstSceneGoesToTheMenuBehindTheLoadingScreen) {
     SceneManager::LoadScene("Start");

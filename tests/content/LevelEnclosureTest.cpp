@@ -106,12 +106,6 @@ Transform* StartOf(const Scene& scene) {
     return nullptr;
 }
 
-struct LevelKind {
-    const char* name;
-    int mode;
-    int levels;
-};
-
 class LevelEnclosureTest : public ContentFixture, public testing::WithParamInterface<LevelKind> {};
 
 TEST_P(LevelEnclosureTest, EveryWayOutOfEveryStartMeetsAWallOrAFailZone) {
@@ -132,11 +126,7 @@ TEST_P(LevelEnclosureTest, EveryWayOutOfEveryStartMeetsAWallOrAFailZone) {
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LevelEnclosureTest,
-                         testing::Values(LevelKind{"car", 1, 150}, LevelKind{"trailer", 2, 100},
-                                         LevelKind{"truck", 3, 50}, LevelKind{"bus", 4, 50},
-                                         LevelKind{"freedrive", 5, 4}, LevelKind{"survival", 6, 18}),
-                         [](const testing::TestParamInfo<LevelKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, LevelEnclosureTest, testing::ValuesIn(kLevelKinds), KindName);
 
 // Free drive as the player meets it: the yard loaded into its environment, with the vehicle at
 // the start and the environment's own far boundary, which is no part of the level.
