@@ -34,6 +34,10 @@ inline constexpr LevelKind kLevelKinds[] = {{"car", 1, 150},      {"trailer", 2,
 /// Names a kind in a parameterised test's name and in its ctest entry.
 inline void PrintTo(const LevelKind& kind, std::ostream* os) { *os << kind.name; }
 inline std::string KindName(const testing::TestParamInfo<LevelKind>& info) { return info.param.name; }
+/// "Environment3" for the environment scene "3".
+inline std::string EnvironmentName(const testing::TestParamInfo<int>& info) {
+    return "Environment" + std::to_string(info.param);
+}
 
 class ContentFixture : public testing_support::EngineFixture {
 protected:

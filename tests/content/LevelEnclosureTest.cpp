@@ -1,13 +1,16 @@
 // No level lets the player drive off into the empty world: every way out of the start meets a
-// wall or a fail zone of the level.
+// wall or a fail zone of the level, and no gap between them lets a vehicle through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content/scenes/HudScene.h"
+#include "content/templates/VehicleCatalog.h"
 #include "game/Scripts/Small/FailTrigger.h"
 #include "game/Scripts/UI/SliderPedals.h"
 #include "game/Scripts/UIManager.h"
@@ -61,6 +64,45 @@ public:
         return nullptr;
     }
 
+    /// Where a vehicle `width` wide gets from `start` out of the level's bounds between its
+    /// barriers at bumper height, seen from above on a grid of `cell` metres; nothing when it
+    /// can't. Turned barriers count by their axis-aligned boxes, so this may miss a gap between
+    /// them, never find one that isn't there.
+    std::optional<Vector3> Escape(const Vector3& start, float width, float cell = 0.25f) const {
+        std::vector<Bounds> blocking;
+        for (const Collider* c : barriers_) {
+            const Bounds b = c->bounds();
+            if (b.min().y <= kBumperHeight && kBumperHeight <= b.max().y) blocking.push_back(b);
+        }
+        const float half = width * 0.5f;
+        const Vector3 low = bounds_.min() - Vector3{cell, 0, cell};
+        const int nx = static_cast<int>(std::ceil(bounds_.size().x / cell)) + 3;
+        const int nz = static_cast<int>(std::ceil(bounds_.size().z / cell)) + 3;
+        auto at = [&](int i, int k) { return Vector3{low.x + i * cell, kBumperHeight, low.z + k * cell}; };
+        auto open = [&](const Vector3& p) {
+            return std::none_of(blocking.begin(), blocking.end(), [&](const Bounds& b) {
+                return std::fabs(p.x - b.center.x) < b.extents.x + half && std::fabs(p.z - b.center.z) < b.extents.z + half;
+            });
+        };
+        auto outside = [&](const Vector3& p) {
+            return p.x < bounds_.min().x || p.x > bounds_.max().x || p.z < bounds_.min().z || p.z > bounds_.max().z;
+        };
+        std::vector<char> seen(static_cast<size_t>(nx * nz), 0);
+        std::vector<std::pair<int, int>> todo{{static_cast<int>(std::lround((start.x - low.x) / cell)),
+                                               static_cast<int>(std::lround((start.z - low.z) / cell))}};
+        while (!todo.empty()) {
+            const auto [i, k] = todo.back();
+            todo.pop_back();
+            if (i < 0 || k < 0 || i >= nx || k >= nz || seen[static_cast<size_t>(i * nz + k)]) continue;
+            seen[static_cast<size_t>(i * nz + k)] = 1;
+            const Vector3 p = at(i, k);
+            if (!open(p)) continue;
+            if (outside(p)) return p;
+            todo.insert(todo.end(), {{i + 1, k}, {i - 1, k}, {i, k + 1}, {i, k - 1}});
+        }
+        return std::nullopt;
+    }
+
 private:
     static bool Stops(const Collider& c) {
         if (c.GetComponentInParent<VehicleController>(true) || c.GetComponentInParent<Trailer>(true)) return false;
@@ -95,14 +137,16 @@ void ExpectClosedIn(const Barriers& barriers, const Transform& start) {
         const Vector3 direction = Quaternion::Euler(0, heading + way.yaw, 0) * Vector3::forward();
         EXPECT_NE(barriers.Along(origin, direction), nullptr) << "open " << way.name << " of the start";
     }
+    float narrowest = 1e9f;
+    for (const auto& vehicle : velbrook::content::VehicleCatalog::Garage()) narrowest = std::min(narrowest, vehicle.size.x);
+    if (const std::optional<Vector3> out = barriers.Escape(origin, narrowest))
+        ADD_FAILURE() << "a vehicle " << narrowest << " m wide gets out at x = " << out->x << ", z = " << out->z;
 }
 
-/// The start of a level scene: its spawner, or its own vehicle where it has none.
-Transform* StartOf(const Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) {
-        if (auto* spawner = root->GetComponentInChildren<velbrook::VehicleSpawner>()) return spawner->transform();
-        if (auto* vehicle = root->GetComponentInChildren<VehicleController>()) return vehicle->transform();
-    }
+/// The start of the level loaded alone: its spawner, or its own vehicle where it has none.
+Transform* Start() {
+    if (auto* spawner = FindObjectOfType<velbrook::VehicleSpawner>()) return spawner->transform();
+    if (auto* vehicle = FindObjectOfType<VehicleController>()) return vehicle->transform();
     return nullptr;
 }
 
@@ -117,10 +161,9 @@ TEST_P(LevelEnclosureTest, EveryWayOutOfEveryStartMeetsAWallOrAFailZone) {
         ++levels;
         SceneManager::LoadScene(name);
         Step();
-        const Scene scene = SceneManager::GetSceneByName(name);
-        Transform* start = StartOf(scene);
+        Transform* start = Start();
         ASSERT_NE(start, nullptr);
-        ExpectClosedIn(Barriers(scene.GetRootGameObjects()), *start);
+        ExpectClosedIn(Barriers(SceneManager::GetSceneByName(name).GetRootGameObjects()), *start);
     }
     EXPECT_EQ(levels, kind.levels) << "levels 1 to n";
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
@@ -132,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LevelEnclosureTest, testing::ValuesIn(kLevelKind
 // the start and the environment's own far boundary, which is no part of the level.
 class FreeDriveEnclosureTest : public ContentFixture, public testing::WithParamInterface<int> {};
 
-TEST_P(FreeDriveEnclosureTest, TheYardClosesInItsStart) {
+TEST_P(FreeDriveEnclosureTest, EveryWayOutOfTheStartMeetsAWallOrAFailZoneOfTheYard) {
     const int environment = GetParam();
     ASSERT_NE(PlayFromMenu(5, environment, environment), nullptr);
     ASSERT_NE(VehicleController::ActiveVehicle(), nullptr);
@@ -145,11 +188,11 @@ TEST_P(FreeDriveEnclosureTest, TheYardClosesInItsStart) {
     ExpectClosedIn(Barriers(level), *spawner->transform());
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, FreeDriveEnclosureTest, testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Environments, FreeDriveEnclosureTest, testing::Values(1, 2, 3, 4), EnvironmentName);
 
 class LevelEnclosureDriveTest : public ContentFixture {};
 
-TEST_F(LevelEnclosureDriveTest, ReversingFromTheStartOfCarLevel21EndsTheAttemptInsideTheLevel) {
+TEST_F(LevelEnclosureDriveTest, ReversingFromTheStartOfCarLevel21FailsOrHitsAWallCloseBehindIt) {
     velbrook::UIManager* ui = PlayFromMenu(1, 21, 1);
     ASSERT_NE(ui, nullptr);
     VehicleController* car = VehicleController::ActiveVehicle();

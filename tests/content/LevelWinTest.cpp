@@ -134,8 +134,7 @@ TEST_P(CarLevelWinTest, EveryCarLevelIsWonByStandingStillInItsSpot) {
     EXPECT_FALSE(first) << "environment " << environment << " plays car levels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, CarLevelWinTest, testing::Values(1, 2, 3, 4),
-                         [](const testing::TestParamInfo<int>& info) { return "Environment" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Environments, CarLevelWinTest, testing::Values(1, 2, 3, 4), EnvironmentName);
 
 TEST_F(LevelWinTest, EveryLevelSceneHasItsStartAndItsSpot) {
     int levels = 0;
