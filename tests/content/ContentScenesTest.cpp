@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
+#include <cstdio>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "game/Scripts/FEAnalytics.h"
 #include "content/templates/PlateTemplates.h"
 #include "game/Scripts/LevelManager.h"
+#include "game/Scripts/LevelRules.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Camera.h"
@@ -48,25 +51,42 @@ TEST_F(ContentScenesTest, RegistersTheGamesScenesAndTemplatesFirstSceneFirst) {
 }
 
 // The registered scenes in groups, one test each, so that ctest spreads them over the cores:
-// the level scenes of each kind, and every scene that is no level scene together ("others",
-// mode 0).
-std::vector<LevelKind> SceneGroups() {
-    std::vector<LevelKind> groups(std::begin(kLevelKinds), std::end(kLevelKinds));
-    groups.push_back({"others", 0, 0});
+// the level scenes of each kind, those of the kinds the menu plays in several environments one
+// group per environment, and every other scene together.
+struct SceneGroup {
+    std::string name;
+    int mode = 0;         ///< 0: the others
+    int environment = 0;  ///< 0: every level of the mode
+};
+void PrintTo(const SceneGroup& group, std::ostream* os) { *os << group.name; }
+
+std::vector<SceneGroup> SceneGroups() {
+    std::vector<SceneGroup> groups;
+    for (const LevelKind& kind : kLevelKinds) {
+        std::set<int> environments;
+        for (int n = 1; n <= kind.levels; ++n) environments.insert(velbrook::EnvironmentOfLevel(kind.mode, n));
+        environments.erase(0);
+        if (environments.empty()) groups.push_back({kind.name, kind.mode, 0});
+        for (int e : environments)
+            groups.push_back({std::string(kind.name) + "_in_" + std::to_string(e), kind.mode, e});
+    }
+    groups.push_back({"others"});
     return groups;
 }
 
-bool LevelSceneOf(const std::string& scene, int mode) {
-    return scene.rfind("Level_" + std::to_string(mode) + "_", 0) == 0;
+bool InGroup(const std::string& scene, const SceneGroup& group) {
+    if (group.mode == 0) {
+        const std::vector<SceneGroup> groups = SceneGroups();
+        return std::none_of(groups.begin(), groups.end(),
+                            [&](const SceneGroup& g) { return g.mode != 0 && InGroup(scene, g); });
+    }
+    int mode = 0, level = 0;
+    char end = 0;
+    if (std::sscanf(scene.c_str(), "Level_%d_%d%c", &mode, &level, &end) != 2 || mode != group.mode) return false;
+    return group.environment == 0 || velbrook::EnvironmentOfLevel(mode, level) == group.environment;
 }
 
-bool InGroup(const std::string& scene, const LevelKind& group) {
-    if (group.mode != 0) return LevelSceneOf(scene, group.mode);
-    return std::none_of(std::begin(kLevelKinds), std::end(kLevelKinds),
-                        [&](const LevelKind& kind) { return LevelSceneOf(scene, kind.mode); });
-}
-
-class SceneSweepTest : public ContentFixture, public testing::WithParamInterface<LevelKind> {};
+class SceneSweepTest : public ContentFixture, public testing::WithParamInterface<SceneGroup> {};
 
 TEST_P(SceneSweepTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
     std::vector<std::string> scenes = SceneNames();
@@ -85,7 +105,8 @@ TEST_P(SceneSweepTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, SceneSweepTest, testing::ValuesIn(SceneGroups()), KindName);
+INSTANTIATE_TEST_SUITE_P(Groups, SceneSweepTest, testing::ValuesIn(SceneGroups()),
+                         [](const testing::TestParamInfo<SceneGroup>& info) { return info.param.name; });
 
 TEST_F(ContentScenesTest, TheFirstSceneGoesToTheMenuBehindTheLoadingScreen) {
     SceneManager::LoadScene("Start");
