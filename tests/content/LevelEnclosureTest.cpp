@@ -79,7 +79,7 @@ public:
         const int nx = static_cast<int>(std::ceil(bounds_.size().x / cell)) + 3;
         const int nz = static_cast<int>(std::ceil(bounds_.size().z / cell)) + 3;
         auto at = [&](int i, int k) { return Vector3{low.x + i * cell, kBumperHeight, low.z + k * cell}; };
-        auto open = [&](const Vector3& p) {
+        auto roomAt = [&](const Vector3& p) {
             return std::none_of(blocking.begin(), blocking.end(), [&](const Bounds& b) {
                 return std::fabs(p.x - b.center.x) < b.extents.x + half && std::fabs(p.z - b.center.z) < b.extents.z + half;
             });
@@ -96,7 +96,7 @@ public:
             if (i < 0 || k < 0 || i >= nx || k >= nz || seen[static_cast<size_t>(i * nz + k)]) continue;
             seen[static_cast<size_t>(i * nz + k)] = 1;
             const Vector3 p = at(i, k);
-            if (!open(p)) continue;
+            if (!roomAt(p)) continue;
             if (outside(p)) return p;
             todo.insert(todo.end(), {{i + 1, k}, {i - 1, k}, {i, k + 1}, {i, k - 1}});
         }
