@@ -3,6 +3,7 @@
 // A fresh engine with the game's content registered.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@
 #include "tests/support/EngineFixture.h"
 
 namespace content_test {
+
+/// The game's level kinds: the scenes "Level_<mode>_1" to "Level_<mode>_<levels>".
+struct LevelKind {
+    const char* name;
+    int mode;
+    int levels;
+};
+inline constexpr LevelKind kLevelKinds[] = {{"car", 1, 150},      {"trailer", 2, 100}, {"truck", 3, 50},
+                                            {"bus", 4, 50},       {"freedrive", 5, 4}, {"survival", 6, 18}};
+/// Names a kind in a parameterised test's name and in its ctest entry.
+inline void PrintTo(const LevelKind& kind, std::ostream* os) { *os << kind.name; }
+inline std::string KindName(const testing::TestParamInfo<LevelKind>& info) { return info.param.name; }
+/// "Environment3" for the environment scene "3".
+inline std::string EnvironmentName(const testing::TestParamInfo<int>& info) {
+    return "Environment" + std::to_string(info.param);
+}
 
 class ContentFixture : public testing_support::EngineFixture {
 protected:

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "content/scenes/EnvironmentScenes.h"
 #include "game/Scripts/AnalyticsServiceStarter.h"
 #include "game/Scripts/FEAnalytics.h"
 #include "content/templates/PlateTemplates.h"
 #include "game/Scripts/LevelManager.h"
+#include "game/Scripts/LevelRules.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Camera.h"
@@ -44,8 +50,48 @@ TEST_F(ContentScenesTest, RegistersTheGamesScenesAndTemplatesFirstSceneFirst) {
         EXPECT_TRUE(Has(templates, "Customization/Plates/Plates_" + std::to_string(p))) << p;
 }
 
-TEST_F(ContentScenesTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
-    const std::vector<std::string> scenes = SceneNames();
+// The registered scenes in groups, one test each, so that ctest spreads them over the cores:
+// the level scenes of each kind, those of the kinds the menu plays in several environments one
+// group per environment, and every other scene together.
+struct SceneGroup {
+    std::string name;
+    int mode = 0;         ///< 0: the others
+    int environment = 0;  ///< 0: every level of the mode
+};
+void PrintTo(const SceneGroup& group, std::ostream* os) { *os << group.name; }
+
+std::vector<SceneGroup> SceneGroups() {
+    std::vector<SceneGroup> groups;
+    for (const LevelKind& kind : kLevelKinds) {
+        std::set<int> environments;
+        for (int n = 1; n <= kind.levels; ++n) environments.insert(velbrook::EnvironmentOfLevel(kind.mode, n));
+        environments.erase(0);
+        if (environments.empty()) groups.push_back({kind.name, kind.mode, 0});
+        for (int e : environments)
+            groups.push_back({std::string(kind.name) + "_in_" + std::to_string(e), kind.mode, e});
+    }
+    groups.push_back({"others"});
+    return groups;
+}
+
+bool InGroup(const std::string& scene, const SceneGroup& group) {
+    if (group.mode == 0) {
+        const std::vector<SceneGroup> groups = SceneGroups();
+        return std::none_of(groups.begin(), groups.end(),
+                            [&](const SceneGroup& g) { return g.mode != 0 && InGroup(scene, g); });
+    }
+    int mode = 0, level = 0;
+    char end = 0;
+    if (std::sscanf(scene.c_str(), "Level_%d_%d%c", &mode, &level, &end) != 2 || mode != group.mode) return false;
+    return group.environment == 0 || velbrook::EnvironmentOfLevel(mode, level) == group.environment;
+}
+
+class SceneSweepTest : public ContentFixture, public testing::WithParamInterface<SceneGroup> {};
+
+TEST_P(SceneSweepTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
+    std::vector<std::string> scenes = SceneNames();
+    std::erase_if(scenes, [](const std::string& scene) { return !InGroup(scene, GetParam()); });
+    ASSERT_FALSE(scenes.empty());
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         FreshEngine();
@@ -58,6 +104,9 @@ TEST_F(ContentScenesTest, EveryRegisteredSceneLoadsWithoutErrorLines) {
         EXPECT_TRUE(UnexpectedWarnings().empty()) << Joined(UnexpectedWarnings());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, SceneSweepTest, testing::ValuesIn(SceneGroups()),
+                         [](const testing::TestParamInfo<SceneGroup>& info) { return info.param.name; });
 
 TEST_F(ContentScenesTest, TheFirstSceneGoesToTheMenuBehindTheLoadingScreen) {
     SceneManager::LoadScene("Start");

@@ -10,6 +10,7 @@
 #include "content/levels/LevelLayoutFile.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/HudScene.h"
+#include "game/Scripts/LevelRules.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/CheckpointManager.h"
 #include "game/Scripts/Small/ParkingSpot.h"
@@ -91,15 +92,12 @@ TEST_F(LevelWinTest, CarLevelOneParkedInItsSpotTurnsGreenAndWinsTheLevel) {
     EXPECT_EQ(ErrorCount(), 0) << Joined(Lines(LogLevel::Error));
 }
 
-// The environment the menu plays a car level in.
-int CarEnvironment(int level) {
-    if (level <= 70) return 1;
-    if (level <= 100) return 2;
-    if (level <= 140) return 3;
-    return 4;
-}
+// The car levels in groups by the environment the menu plays them in, one test each, so that
+// ctest spreads them over the cores.
+class CarLevelWinTest : public LevelWinTest, public testing::WithParamInterface<int> {};
 
-TEST_F(LevelWinTest, EveryCarLevelIsWonByStandingStillInItsSpot) {
+TEST_P(CarLevelWinTest, EveryCarLevelIsWonByStandingStillInItsSpot) {
+    const int environment = GetParam();
     auto file = LevelLayoutFile::Load(LevelScenes::Folder() / "car.json");
     ASSERT_NE(file, nullptr);
     const std::vector<int> levels = file->LevelNumbers();
@@ -108,12 +106,15 @@ TEST_F(LevelWinTest, EveryCarLevelIsWonByStandingStillInItsSpot) {
     EXPECT_EQ(levels.back(), 150) << "no gaps";
     bool first = true;
     for (int level : levels) {
+        const int played = velbrook::EnvironmentOfLevel(1, level);
+        ASSERT_TRUE(played >= 1 && played <= 4) << "car level " << level << " has an environment";
+        if (played != environment) continue;
         SCOPED_TRACE("car level " + std::to_string(level));
         if (!first) FreshEngine();
         first = false;
-        UIManager* ui = PlayFromMenu(1, level, CarEnvironment(level));
+        UIManager* ui = PlayFromMenu(1, level, environment);
         ASSERT_NE(ui, nullptr);
-        EXPECT_TRUE(SceneManager::GetSceneByName(std::to_string(CarEnvironment(level))).isLoaded());
+        EXPECT_TRUE(SceneManager::GetSceneByName(std::to_string(environment)).isLoaded());
         VehicleController* car = VehicleController::ActiveVehicle();
         ASSERT_NE(car, nullptr);
         ASSERT_NE(GameObject::Find(LevelBuilder::SPOT_MANAGER_NAME), nullptr);
@@ -130,7 +131,10 @@ TEST_F(LevelWinTest, EveryCarLevelIsWonByStandingStillInItsSpot) {
         ASSERT_TRUE(StepUntil([&] { return spot->_parkedCorrectly; }, 300)) << "never turned green";
         EXPECT_TRUE(StepUntil([&] { return ui->_levelFinished; }, 200)) << "the countdown won it";
     }
+    EXPECT_FALSE(first) << "environment " << environment << " plays car levels";
 }
+
+INSTANTIATE_TEST_SUITE_P(Environments, CarLevelWinTest, testing::Values(1, 2, 3, 4), EnvironmentName);
 
 TEST_F(LevelWinTest, EveryLevelSceneHasItsStartAndItsSpot) {
     int levels = 0;
