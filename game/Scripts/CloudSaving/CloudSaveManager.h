@@ -82,9 +82,12 @@ public:
 
     /// True while less than 45 s of real time have passed since the last successful save.
     bool ShouldThrottleCloudUpload() const;
+    /// The milestone upload. Refused, in this order: cloud not usable, a sync in flight, no sync
+    /// of this launch has read the slot yet, the throttle, no player record.
     void SaveCurrentLocalToCloudIfAvailableThrottled(const std::string& description, OnSuccess onSuccess,
                                                      OnError onError);
-    /// The pause and quit upload: silent, and only when nothing else is in flight.
+    /// The pause and quit upload: silent while anything is in flight or the throttle holds;
+    /// otherwise the milestone upload's refusals are logged.
     void TrySaveOnAppPause();
     /// The save button's upload: not throttled.
     void SaveCurrentLocalToCloud(OnSuccess onSuccess, OnError onError);
@@ -135,6 +138,9 @@ private:
     bool _isSavingCloud = false;
     bool _isSyncing = false;
     bool _startupSyncAttempted = false;
+    /// A sync of this launch has read the cloud slot (or found it empty): until then the
+    /// milestone and pause uploads could replace progress this launch has never seen.
+    bool _syncHasReadCloud = false;
     float _lastCloudSaveTime = -9999.0f;
     CloudAvailabilityState _availabilityState = CloudAvailabilityState::Unknown;
     float _minSecondsBetweenCloudUploads = 45.0f;

@@ -130,6 +130,7 @@ void CloudSaveManager::SyncLocalAndCloud(OnSyncComplete onComplete, OnError onEr
 
     LoadCloudBytes(
         [this, run](const Bytes& cloudBytes) {
+            _syncHasReadCloud = true;
             try {
                 Decide(run, cloudBytes);
             } catch (const std::exception& e) {
