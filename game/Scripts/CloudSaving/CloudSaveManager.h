@@ -120,12 +120,17 @@ private:
                               std::int32_t& totalLevelsCompleted) const;
     int CompareSaveMetadata(const Bytes& localBytes, const Bytes& cloudBytes, std::string& reason) const;
     static bool AreByteArraysEqual(const Bytes& a, const Bytes& b);
+    /// Runs one step of a sync; an error it raises ends the sync as a sync exception.
+    void Guarded(const std::shared_ptr<SyncRun>& run, const std::function<void()>& step);
+    /// The sync's cloud load failed: the local save is kept.
+    void CloudLoadFailed(const std::shared_ptr<SyncRun>& run, const std::string& error);
     void Decide(const std::shared_ptr<SyncRun>& run, const Bytes& cloudBytes);
     void SyncImport(const std::shared_ptr<SyncRun>& run, int caseNumber, const Bytes& cloudBytes,
                     const std::string& successMessage, const std::string& error, const std::string& failMessage);
     void SyncUpload(const std::shared_ptr<SyncRun>& run, int caseNumber, const std::string& description,
                     const std::string& successMessage, CloudSyncAction failAction, const std::string& failPrefix);
-    /// Clears _isSyncing, then the error text (if any) and the result.
+    /// Clears _isSyncing (when the run set it), then the error text (if any) and the result.
+    /// Runs inside Guarded: an error callback that throws still leaves the result to come.
     void Report(const std::shared_ptr<SyncRun>& run, const std::string* error, bool success,
                 CloudSyncAction action, const std::string& message);
     void SyncException(const std::shared_ptr<SyncRun>& run, const std::string& description,

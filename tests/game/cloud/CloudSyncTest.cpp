@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "tests/game/cloud/CloudFixture.h"
@@ -257,6 +258,72 @@ TEST_F(CloudSyncTest, AnErrorRaisedAfterTheReportDoesNotAnswerASecondTime) {
     Answers again = Sync();
     EXPECT_EQ(again.results.size(), 1u) << "the next sync is not refused";
 }
+
+class StartUpSyncWithAThrowingErrorCallback;
+
+/// A failure of the start-up sync whose error callback throws.
+struct ThrowingErrorCase {
+    const char* name;
+    std::function<void(StartUpSyncWithAThrowingErrorCallback&)> arrange;
+    std::string error;  ///< the failure's own text, the first the callback sees
+};
+
+class StartUpSyncWithAThrowingErrorCallback : public CloudSyncTest,
+                                              public ::testing::WithParamInterface<ThrowingErrorCase> {
+public:
+    // For the table's set-ups.
+    void Local(const Bytes& bytes) { UseLocal(bytes); }
+    ScriptedSavedGames& Games() { return *games; }
+    ScriptedGameServices& Services() { return *services; }
+};
+
+std::vector<ThrowingErrorCase> ThrowingErrorCases() {
+    using S = SavedGameRequestStatus;
+    using T = StartUpSyncWithAThrowingErrorCallback;
+    return {
+        {"InitializeFails", [](T& t) { t.Services().SetActivationError("platform missing"); },
+         "Google Play Games initialization failed: platform missing"},
+        {"SignInCancelled", [](T& t) { t.Services().SetAutomaticSignInStatus(SignInStatus::Canceled); },
+         "Google Play Games authentication failed: Canceled"},
+        {"CloudReadFails", [](T& t) { t.Games().SetOpenStatus(S::TimeoutError); },
+         "OpenSnapshotForRead failed: TimeoutError"},
+        {"BothInvalid", [](T& t) { t.Games().Seed(SLOT, GARBAGE); }, "Both local and cloud saves are invalid."},
+        {"UploadFailsOnALaterFrame",
+         [](T& t) {
+             t.Local(SaveBytes(5));
+             t.Games().SetCommitStatus(S::TimeoutError);
+         },
+         "CommitUpdate failed: TimeoutError"},
+    };
+}
+
+void PrintTo(const ThrowingErrorCase& c, std::ostream* os) { *os << c.name; }
+
+// Every failure ends in exactly one result, whatever the caller's error callback does.
+TEST_P(StartUpSyncWithAThrowingErrorCallback, StillEndsInOneResult) {
+    const ThrowingErrorCase& c = GetParam();
+    c.arrange(*this);
+    std::vector<std::string> errors;
+    std::vector<Result> results;
+    cloud->TryStartupSyncOnce([&](const Result& r) { results.push_back(r); },
+                              [&](const std::string& e) {
+                                  errors.push_back(e);
+                                  throw std::runtime_error("menu went wrong");
+                              });
+    StepUntil([&] { return !results.empty(); }, 120);
+    Step(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].ToString(),
+              "Success=False, Action=Failed, Message=Sync exception: std::runtime_error: menu went wrong");
+    EXPECT_EQ(errors, (std::vector<std::string>{c.error, "Sync exception: menu went wrong"}));
+    EXPECT_EQ(cloud->AvailabilityState(), State::Error);
+    EXPECT_FALSE(cloud->IsSyncingForTesting());
+    EXPECT_EQ(InfoCount("Startup cloud sync result => Success=False, Action=Failed, Message=Sync exception: "), 1);
+    EXPECT_EQ(Sync().results.size(), 1u) << "the next sync is not refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, StartUpSyncWithAThrowingErrorCallback, ::testing::ValuesIn(ThrowingErrorCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloudSyncTest, TheStartUpSyncRunsOnceAndItsFailuresLeaveTheirState) {
     games->Seed(SLOT, GARBAGE);  // fresh local save: case 5
