@@ -50,6 +50,12 @@ std::vector<SyncCase> Cases() {
          "Synced newer local save to cloud", -1},
         {"Case7CloudMoreLevels", SaveBytes(5), SaveBytes(9, 1, T0, 42), true, Action::DownloadedCloudToLocal,
          "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).", std::nullopt, 42},
+        {"Case6LevelsBeforeTicks", SaveBytes(9, 1, T0), SaveBytes(5, 1, T0 + 10), true, Action::UploadedLocalToCloud,
+         "Local save won. Experience equal, local pallets delivered is higher (22 > 18).",
+         "Synced newer local save to cloud", -1},
+        {"Case7LevelsBeforeTicks", SaveBytes(5, 1, T0 + 10), SaveBytes(9, 1, T0, 45), true,
+         Action::DownloadedCloudToLocal, "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).",
+         std::nullopt, 45},
         {"Case7VersionBeforeLevels", SaveBytes(60), SaveBytes(1, 2, T0, 43), true,
          Action::DownloadedCloudToLocal, "Cloud save won. Cloud save_version is newer (2 > 1).", std::nullopt, 43},
         {"Case7TicksLast", SaveBytes(5), SaveBytes(5, 1, T0 + 10, 44), true, Action::DownloadedCloudToLocal,
@@ -111,6 +117,22 @@ TEST_F(CloudSyncTest, IdenticalSavesAreKept) {
     EXPECT_EQ(a.results[0].ToString(), "Success=True, Action=KeptLocal, Message=Local and cloud saves are identical. Kept local.");
     EXPECT_EQ(games->commits(), 0);
     EXPECT_EQ(InfoCount("[SYNC] Byte equality=True"), 1);
+}
+
+// Equal metadata: only the bytes tell case 8 from case 9, also when the lengths agree.
+TEST_F(CloudSyncTest, SavesOfOneLengthWithEqualMetadataButOtherBytesAreUploaded) {
+    UseLocal(SaveBytes(5, 1, T0, 200));
+    const Bytes other = record->ExportCurrentSaveBytes();
+    UseLocal(SaveBytes(5, 1, T0, 100));
+    const Bytes local = record->ExportCurrentSaveBytes();
+    ASSERT_EQ(other.size(), local.size());
+    ASSERT_NE(other, local);
+    games->Seed(SLOT, other);
+    Answers a = Sync();
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_EQ(a.results[0].Action, Action::UploadedLocalToCloud);
+    EXPECT_EQ(InfoCount("[SYNC] Byte equality=False"), 1);
+    EXPECT_EQ(games->Slot(SLOT), local);
 }
 
 TEST_F(CloudSyncTest, AFirstLaunchThatImportsProgressIsNoLongerAFirstSession) {
