@@ -145,13 +145,15 @@ TEST_F(CloudUploadsTest, AThrottledUploadWhileSignedOutIsRefusedWithTheStateUnch
 TEST_F(CloudUploadsTest, ThePauseUploadIsSilentWhileALoadRunsOrTheThrottleHolds) {
     games->HoldAnswers();
     const int opens = games->opens();
-    cloud->LoadCloudBytes({}, {});
+    bool loaded = false;
+    cloud->LoadCloudBytes([&](const Bytes&) { loaded = true; }, {});
     const int warnings = WarningCount();
     cloud->TrySaveOnAppPause();
     EXPECT_EQ(games->opens(), opens + 1) << "only the load's";
-    games->ReleaseHeld();
+    games->SetAnswerDelayFrames(0);
+    games->ReleaseHeld();  // the open, and the read inside it
+    ASSERT_TRUE(loaded) << "no load in flight for the throttle's half";
     games->SetAnswerDelayFrames(1);
-    Step(2);
 
     ASSERT_EQ(Milestone().successes, 1);
     Wait(20.0f);
