@@ -200,6 +200,23 @@ TEST_F(MenuCloudPanelTest, AnAnswerAfterTheMenuHasGoneChangesOnlyTheManager) {
     EXPECT_EQ(games->commits(), 1);
 }
 
+TEST_F(MenuCloudPanelTest, ASyncAnsweredAfterTheMenuHasGoneChangesOnlyTheManagerAndTheRecord) {
+    games->Seed(SLOT, player_test::Access::Encode(player_test::SignedRecord(4321, 30)));
+    games->HoldAnswers();
+    menu->OnSyncButtonPressed();
+    engine::SceneManager::Register("Elsewhere", [] { GameObject::Create("Other"); });
+    engine::SceneManager::LoadScene("Elsewhere");
+    Step(2);
+    ASSERT_EQ(Menu(), nullptr);
+    cloud->SetAvailabilityState(State::Error);
+    games->SetAnswerDelayFrames(0);
+    games->ReleaseHeld();
+    Step(3);
+    EXPECT_EQ(cloud->AvailabilityState(), State::Ready);
+    EXPECT_EQ(record->GetCurrentMoney(), 4321) << "the sync imported";
+    EXPECT_EQ(engine::Log::Count(LogLevel::Info, "SYNC UI RESULT"), 0) << "no panel to show it";
+}
+
 TEST_F(MenuCloudPanelTest, WithoutACloudManagerTheHandlersShowTheErrorText) {
     Application::NotifyQuit();
     MainMenuManager& m = *menu;
