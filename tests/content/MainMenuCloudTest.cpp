@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "content/scenes/HudScene.h"
 #include "game/Scripts/MainMenuManager.h"
@@ -129,6 +131,21 @@ TEST_F(MainMenuCloudTest, ThePanelShowsItsStateAndItsButtonsWorkByName) {
     EXPECT_FALSE(Shown(std::string(PANEL) + "CloudLoadButton"));
     ASSERT_TRUE(Press(std::string(PANEL) + "CloudConnectButton"));
     EXPECT_EQ(TextAt(std::string(PANEL) + "CloudBusyLabel"), Localized("Cloud_Syncing"));
+}
+
+TEST_F(MainMenuCloudTest, TheGaragesBackButtonUploadsTheSaveItWrites) {
+    SeedSlot(player_test::Access::Encode(player_test::SignedRecord(2500, 3)));
+    MainMenuManager* menu = Launch();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/GarageButton"));
+    Step();
+    ASSERT_TRUE(Press("Canvas/GarageScreen/BackButton"));
+    Step(3);  // the local slot answers a frame later
+    EXPECT_TRUE(menu->_mainMenuScreen->activeSelf());
+    EXPECT_EQ(Log::Count(LogLevel::Info, "[CloudSave] Success: Settings Are Dirty"), 1);
+    std::ifstream in(LocalSavedGames::DataPath("main_save"), std::ios::binary);
+    const std::vector<std::uint8_t> slot{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(slot, velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->ExportCurrentSaveBytes());
 }
 
 // A reinstall whose start-up read of the cloud fails once is sent into car level 1; its win
