@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "content/scenes/HudScene.h"
 #include "game/Scripts/MainMenuManager.h"
+#include "game/Scripts/Small/ParkingSpot.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/ScriptedGameServices.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/services/LocalSavedGames.h"
 #include "platform/services/LocalizationTable.h"
@@ -47,6 +54,33 @@ protected:
         return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : "<none>";
     }
     static std::string Localized(const char* key) { return LocalizationTable::Get().GetText(key); }
+
+    /// Wins the level on screen by standing still in its spot, then goes on to its summary.
+    bool WinTheLevelOnScreen() {
+        velbrook::UIManager* ui = nullptr;
+        auto* car = static_cast<VehicleController*>(nullptr);
+        if (!StepUntil([&] { return (ui = Hud()) && (car = VehicleController::ActiveVehicle()); }, 900)) return false;
+        auto up = [](const Ref<GameObject>& go) { return go && go->activeSelf(); };
+        for (int i = 0; i < 10 && up(ui->_backdropOverlay); ++i) {
+            if (up(ui->_tutorialNextButton)) ui->_tutorialNextButton->GetComponent<Button>()->Press();
+            Step();
+        }
+        auto* spot = FindObjectOfType<velbrook::ParkingSpot>();
+        if (!spot) return false;
+        ui->_gearChangeSlider->SetValue(velbrook::content::HudScene::SLIDER_DRIVE);
+        Pedal("BrakePedal")->SetValue(1.0f);
+        Vector3 at = spot->transform()->position();
+        car->rigidbody->MovePosition({at.x, 0.1f, at.z});
+        car->rigidbody->MoveRotation(spot->transform()->rotation());
+        if (!StepUntil([&] { return ui->_levelFinished; }, 500)) return false;
+        for (int i = 0; i < 20 && !up(ui->_summaryScreen); ++i) {
+            std::string button = up(ui->_reviewQuestionPopup) ? "NoButton" : "ContinueButton";
+            if (GameObject* go = GameObject::Find(button)) go->GetComponent<Button>()->Press();
+            Step(10);
+        }
+        Step(5);  // the win's upload would answer now
+        return up(ui->_summaryScreen);
+    }
 };
 
 TEST_F(MainMenuCloudTest, AFreshInstallWithProgressInTheCloudOpensTheMainScreenWithItsCoins) {
@@ -97,6 +131,55 @@ TEST_F(MainMenuCloudTest, ThePanelShowsItsStateAndItsButtonsWorkByName) {
     EXPECT_FALSE(Shown(std::string(PANEL) + "CloudLoadButton"));
     ASSERT_TRUE(Press(std::string(PANEL) + "CloudConnectButton"));
     EXPECT_EQ(TextAt(std::string(PANEL) + "CloudBusyLabel"), Localized("Cloud_Syncing"));
+}
+
+TEST_F(MainMenuCloudTest, TheGaragesBackButtonUploadsTheSaveItWrites) {
+    SeedSlot(player_test::Access::Encode(player_test::SignedRecord(2500, 3)));
+    MainMenuManager* menu = Launch();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/GarageButton"));
+    Step();
+    ASSERT_TRUE(Press("Canvas/GarageScreen/BackButton"));
+    Step(3);  // the local slot answers a frame later
+    EXPECT_TRUE(menu->_mainMenuScreen->activeSelf());
+    EXPECT_EQ(Log::Count(LogLevel::Info, "[CloudSave] Success: Settings Are Dirty"), 1);
+    std::ifstream in(LocalSavedGames::DataPath("main_save"), std::ios::binary);
+    const std::vector<std::uint8_t> slot{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(slot, velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->ExportCurrentSaveBytes());
+}
+
+// A reinstall whose start-up read of the cloud fails once is sent into car level 1; its win
+// must not replace the cloud's progress, which the next launch then brings back.
+TEST_F(MainMenuCloudTest, AFailedStartUpReadKeepsTheCloudProgressForTheNextLaunch) {
+    const std::vector<std::uint8_t> thirtyLevels = player_test::Access::Encode(player_test::SignedRecord(2500, 30));
+    auto* games = &GameServices::Use<ScriptedGameServices>().savedGames();
+    games->Seed("main_save", thirtyLevels);
+    games->SetOpenStatus(SavedGameRequestStatus::TimeoutError);
+    SceneManager::LoadScene("Start");
+    ASSERT_TRUE(StepUntil([] { return Log::Count(LogLevel::Info, "Startup cloud sync result => ") == 1; }, 900));
+    games->SetOpenStatus(SavedGameRequestStatus::Success);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True, Action=KeptLocal"), 1);
+
+    ASSERT_TRUE(WinTheLevelOnScreen());
+    auto* record = velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
+    EXPECT_EQ(record->LevelsFinished(), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "[CloudSave] Skipped/failed: LevelFinish | Cloud save has not been read "
+                                            "by a sync this launch."),
+              1);
+    EXPECT_EQ(games->commits(), 0);
+    ASSERT_EQ(games->Slot("main_save"), thirtyLevels);
+    const std::vector<std::uint8_t> cloudSlot = *games->Slot("main_save");
+
+    // The next launch: the same cloud, the local save holding the one win.
+    FreshEngine();
+    games = &GameServices::Use<ScriptedGameServices>().savedGames();
+    games->Seed("main_save", cloudSlot);
+    ASSERT_NE(Launch(), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True, Action=DownloadedCloudToLocal, "
+                                         "Message=Cloud save won. Experience equal, cloud pallets delivered is higher"),
+              1);
+    EXPECT_EQ(velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->LevelsFinished(), 30);
+    EXPECT_EQ(TextAt("Canvas/CoinCounter/Coins"), "2,500");
 }
 
 }  // namespace

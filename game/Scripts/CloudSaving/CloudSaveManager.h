@@ -82,9 +82,12 @@ public:
 
     /// True while less than 45 s of real time have passed since the last successful save.
     bool ShouldThrottleCloudUpload() const;
+    /// The milestone upload. Refused, in this order: cloud not usable, a sync in flight, no sync
+    /// of this launch has read the slot yet, the throttle, no player record.
     void SaveCurrentLocalToCloudIfAvailableThrottled(const std::string& description, OnSuccess onSuccess,
                                                      OnError onError);
-    /// The pause and quit upload: silent, and only when nothing else is in flight.
+    /// The pause and quit upload: silent while anything is in flight or the throttle holds;
+    /// otherwise the milestone upload's refusals are logged.
     void TrySaveOnAppPause();
     /// The save button's upload: not throttled.
     void SaveCurrentLocalToCloud(OnSuccess onSuccess, OnError onError);
@@ -117,12 +120,17 @@ private:
                               std::int32_t& totalLevelsCompleted) const;
     int CompareSaveMetadata(const Bytes& localBytes, const Bytes& cloudBytes, std::string& reason) const;
     static bool AreByteArraysEqual(const Bytes& a, const Bytes& b);
+    /// Runs one step of a sync; an error it raises ends the sync as a sync exception.
+    void Guarded(const std::shared_ptr<SyncRun>& run, const std::function<void()>& step);
+    /// The sync's cloud load failed: the local save is kept.
+    void CloudLoadFailed(const std::shared_ptr<SyncRun>& run, const std::string& error);
     void Decide(const std::shared_ptr<SyncRun>& run, const Bytes& cloudBytes);
     void SyncImport(const std::shared_ptr<SyncRun>& run, int caseNumber, const Bytes& cloudBytes,
                     const std::string& successMessage, const std::string& error, const std::string& failMessage);
     void SyncUpload(const std::shared_ptr<SyncRun>& run, int caseNumber, const std::string& description,
                     const std::string& successMessage, CloudSyncAction failAction, const std::string& failPrefix);
-    /// Clears _isSyncing, then the error text (if any) and the result.
+    /// Clears _isSyncing (when the run set it), then the error text (if any) and the result.
+    /// Runs inside Guarded: an error callback that throws still leaves the result to come.
     void Report(const std::shared_ptr<SyncRun>& run, const std::string* error, bool success,
                 CloudSyncAction action, const std::string& message);
     void SyncException(const std::shared_ptr<SyncRun>& run, const std::string& description,
@@ -135,6 +143,9 @@ private:
     bool _isSavingCloud = false;
     bool _isSyncing = false;
     bool _startupSyncAttempted = false;
+    /// A sync of this launch has read the cloud slot (or found it empty): until then the
+    /// milestone and pause uploads could replace progress this launch has never seen.
+    bool _syncHasReadCloud = false;
     float _lastCloudSaveTime = -9999.0f;
     CloudAvailabilityState _availabilityState = CloudAvailabilityState::Unknown;
     float _minSecondsBetweenCloudUploads = 45.0f;

@@ -25,14 +25,15 @@ std::string TypeOf(const std::exception& e) {
 
 }  // namespace
 
-/// One sync under way: its callbacks, the local bytes captured at entry, and whether it has
-/// reported (it reports once).
+/// One sync under way: its callbacks, whether it got past the entry guards (and so owns
+/// _isSyncing), the local bytes captured at entry, and whether its result has gone out (once).
 struct CloudSaveManager::SyncRun {
     OnSyncComplete onComplete;
     OnError onError;
+    bool ownsSyncFlag = false;
     bool hasLocal = false;
     Bytes localBytes;
-    bool reported = false;
+    bool completed = false;
 };
 
 // ---- entry points ----
@@ -62,31 +63,38 @@ void CloudSaveManager::TryStartupSyncOnce(OnSyncComplete onComplete, OnError onE
 }
 
 void CloudSaveManager::InitializeAuthenticateAndSync(OnSyncComplete onComplete, OnError onError) {
-    Initialize([this, onComplete, onError](bool initialized, const std::string& m) {
+    auto run = std::make_shared<SyncRun>();
+    run->onComplete = std::move(onComplete);
+    run->onError = std::move(onError);
+    Initialize([this, run](bool initialized, const std::string& m) {
         if (!initialized) {
-            SetAvailabilityState(CloudAvailabilityState::Error);
-            if (onError) onError(m);
-            if (onComplete) onComplete({false, CloudSyncAction::Failed, "Initialize failed: " + m});
+            Guarded(run, [&] {
+                SetAvailabilityState(CloudAvailabilityState::Error);
+                Report(run, &m, false, CloudSyncAction::Failed, "Initialize failed: " + m);
+            });
             return;
         }
-        Authenticate([this, onComplete, onError](bool signedIn, const std::string& m2) {
+        Authenticate([this, run](bool signedIn, const std::string& m2) {
             if (!signedIn) {
-                UpdateAvailabilityFromError(m2);
-                if (onError) onError(m2);
-                if (onComplete)
-                    onComplete({false, CloudSyncAction::KeptLocal, "Authentication failed. Kept local save. " + m2});
+                Guarded(run, [&] {
+                    UpdateAvailabilityFromError(m2);
+                    Report(run, &m2, false, CloudSyncAction::KeptLocal,
+                           "Authentication failed. Kept local save. " + m2);
+                });
                 return;
             }
-            SyncLocalAndCloud(onComplete, onError);
+            SyncLocalAndCloud(run->onComplete, run->onError);
         });
     });
 }
 
 void CloudSaveManager::SyncLocalAndCloud(OnSyncComplete onComplete, OnError onError) {
     engine::Log::Info("CloudSaveManager SyncLocalAndCloud started.");
+    auto run = std::make_shared<SyncRun>();
+    run->onComplete = std::move(onComplete);
+    run->onError = std::move(onError);
     auto refuse = [&](const std::string& error, const std::string& message) {
-        if (onError) onError(error);
-        if (onComplete) onComplete({false, CloudSyncAction::Failed, message});
+        Guarded(run, [&] { Report(run, &error, false, CloudSyncAction::Failed, message); });
     };
     if (!_provider) {
         engine::Log::Error("Sync aborted: _provider is null.");
@@ -115,9 +123,7 @@ void CloudSaveManager::SyncLocalAndCloud(OnSyncComplete onComplete, OnError onEr
     }
 
     _isSyncing = true;
-    auto run = std::make_shared<SyncRun>();
-    run->onComplete = std::move(onComplete);
-    run->onError = std::move(onError);
+    run->ownsSyncFlag = true;
     run->hasLocal = TryGetLocalSaveBytes(run->localBytes);
     if (!run->hasLocal) run->localBytes.clear();
     if (record->StartupCreatedDefaultSave() && !record->HadPhysicalSaveAtStartup()) {
@@ -130,29 +136,26 @@ void CloudSaveManager::SyncLocalAndCloud(OnSyncComplete onComplete, OnError onEr
 
     LoadCloudBytes(
         [this, run](const Bytes& cloudBytes) {
-            try {
-                Decide(run, cloudBytes);
-            } catch (const std::exception& e) {
-                SyncException(run, TypeOf(e) + ": " + e.what(), e.what());
-            } catch (...) {
-                SyncException(run, "unknown exception", "unknown exception");
-            }
+            _syncHasReadCloud = true;
+            Guarded(run, [&] { Decide(run, cloudBytes); });
         },
-        [this, run](const std::string& e) {
-            engine::Log::Warning("[SYNC] LoadCloudBytes failed: " + e);
-            _isSyncing = false;
-            UpdateAvailabilityFromError(e);
-            std::string message;
-            if (_availabilityState == CloudAvailabilityState::NoPlatformLogin)
-                message = "Cloud save unavailable. Kept local save because Game Center is not signed in.";
-            else if (_availabilityState == CloudAvailabilityState::NoCloudStorage)
-                message =
-                    "Cloud save unavailable. Kept local save because iCloud Drive is not enabled or the user is not "
-                    "signed into iCloud.";
-            else
-                message = "Cloud load failed. Kept local save. Error: " + e;
-            Report(run, &e, true, CloudSyncAction::KeptLocal, message);
-        });
+        [this, run](const std::string& e) { Guarded(run, [&] { CloudLoadFailed(run, e); }); });
+}
+
+void CloudSaveManager::CloudLoadFailed(const std::shared_ptr<SyncRun>& run, const std::string& e) {
+    engine::Log::Warning("[SYNC] LoadCloudBytes failed: " + e);
+    _isSyncing = false;
+    UpdateAvailabilityFromError(e);
+    std::string message;
+    if (_availabilityState == CloudAvailabilityState::NoPlatformLogin)
+        message = "Cloud save unavailable. Kept local save because Game Center is not signed in.";
+    else if (_availabilityState == CloudAvailabilityState::NoCloudStorage)
+        message =
+            "Cloud save unavailable. Kept local save because iCloud Drive is not enabled or the user is not "
+            "signed into iCloud.";
+    else
+        message = "Cloud load failed. Kept local save. Error: " + e;
+    Report(run, &e, true, CloudSyncAction::KeptLocal, message);
 }
 
 // ---- the decision ----
@@ -277,42 +280,66 @@ void CloudSaveManager::SyncUpload(const std::shared_ptr<SyncRun>& run, int caseN
     SaveCloudBytes(
         run->localBytes, description,
         [this, run, prefix, successMessage] {
-            engine::Log::Info(prefix + " success.");
-            _isSyncing = false;
-            SetAvailabilityState(CloudAvailabilityState::Ready);
-            Report(run, nullptr, true, CloudSyncAction::UploadedLocalToCloud, successMessage);
+            Guarded(run, [&] {
+                engine::Log::Info(prefix + " success.");
+                _isSyncing = false;
+                SetAvailabilityState(CloudAvailabilityState::Ready);
+                Report(run, nullptr, true, CloudSyncAction::UploadedLocalToCloud, successMessage);
+            });
         },
         [this, run, prefix, failAction, failPrefix](const std::string& e) {
-            engine::Log::Error(prefix + " failed: " + e);
-            _isSyncing = false;
-            UpdateAvailabilityFromError(e);
-            Report(run, &e, false, failAction, failPrefix + e);
+            Guarded(run, [&] {
+                engine::Log::Error(prefix + " failed: " + e);
+                _isSyncing = false;
+                UpdateAvailabilityFromError(e);
+                Report(run, &e, false, failAction, failPrefix + e);
+            });
         });
 }
 
 void CloudSaveManager::Report(const std::shared_ptr<SyncRun>& run, const std::string* error, bool success,
                               CloudSyncAction action, const std::string& message) {
-    _isSyncing = false;
-    run->reported = true;
+    if (run->ownsSyncFlag) _isSyncing = false;
     if (error && run->onError) run->onError(*error);
+    // Marked only now: an error callback that throws has not reported, and the result follows.
+    run->completed = true;
     if (run->onComplete) run->onComplete({success, action, message});
+}
+
+void CloudSaveManager::Guarded(const std::shared_ptr<SyncRun>& run, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        SyncException(run, TypeOf(e) + ": " + e.what(), e.what());
+    } catch (...) {
+        SyncException(run, "unknown exception", "unknown exception");
+    }
 }
 
 void CloudSaveManager::SyncException(const std::shared_ptr<SyncRun>& run, const std::string& description,
                                      const std::string& message) {
     engine::Log::Error("[SYNC] Exception: " + description);
-    _isSyncing = false;
-    // An error raised by a caller's callback after the report must not answer a second time.
-    if (run->reported) return;
+    // An error raised by a caller's result callback must not answer a second time.
+    if (run->completed) return;
+    if (run->ownsSyncFlag) _isSyncing = false;
     SetAvailabilityState(CloudAvailabilityState::Error);
-    const std::string error = "Sync exception: " + message;
-    try {
-        Report(run, &error, false, CloudSyncAction::Failed, "Sync exception: " + description);
-    } catch (const std::exception& e) {
-        engine::Log::Error("[SYNC] Exception: " + TypeOf(e) + ": " + e.what());
-    } catch (...) {
-        engine::Log::Error("[SYNC] Exception: unknown exception");
-    }
+    // The caller's callbacks may throw again: each is guarded, and the result still goes out once.
+    auto callerStep = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            engine::Log::Error("[SYNC] Exception: " + TypeOf(e) + ": " + e.what());
+        } catch (...) {
+            engine::Log::Error("[SYNC] Exception: unknown exception");
+        }
+    };
+    callerStep([&] {
+        if (run->onError) run->onError("Sync exception: " + message);
+    });
+    run->completed = true;
+    callerStep([&] {
+        if (run->onComplete) run->onComplete({false, CloudSyncAction::Failed, "Sync exception: " + description});
+    });
 }
 
 // ---- helpers ----

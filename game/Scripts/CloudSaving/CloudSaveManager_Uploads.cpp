@@ -18,6 +18,9 @@ void CloudSaveManager::SaveCurrentLocalToCloudIfAvailableThrottled(const std::st
         refusal = "Cloud is not available.";
     else if (_isSyncing)
         refusal = "Cloud sync is in progress.";
+    else if (!_syncHasReadCloud)
+        // After a failed start-up read the slot may hold progress this launch never saw.
+        refusal = "Cloud save has not been read by a sync this launch.";
     else if (ShouldThrottleCloudUpload())
         refusal = "Cloud upload throttled.";
     else if (!(record = Singleton<PlayerDataManager>::Instance()))

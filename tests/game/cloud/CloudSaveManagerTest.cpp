@@ -134,6 +134,28 @@ TEST_F(CloudSaveManagerTest, AnUnansweredRequestRefusesTheNextOfItsKindOnly) {
     EXPECT_EQ(second.errors.size(), 1u) << "free again once answered";
 }
 
+// The flag is set before the provider is asked: one that answers inside the call leaves none.
+TEST_F(CloudSaveManagerTest, AnswersInsideTheCallLeaveEveryKindFreeForTheNext) {
+    services->SetActivationError("no platform");
+    Answers init;
+    cloud->Initialize(init.Done());
+    cloud->Initialize(init.Done());
+    EXPECT_EQ(init.messages, std::vector<std::string>(2, "Google Play Games initialization failed: no platform"));
+    services->SetActivationError("");
+
+    ASSERT_TRUE(Connect());
+    games->SetAnswerDelayFrames(0);
+    Answers load, save;
+    for (int i = 0; i < 2; ++i) {
+        cloud->LoadCloudBytes([&](const Bytes&) { ++load.successes; }, load.Error());
+        cloud->SaveCloudBytes(SaveBytes(1), "d", save.Success(), save.Error());
+    }
+    EXPECT_EQ(load.successes, 2);
+    EXPECT_EQ(save.successes, 2);
+    EXPECT_TRUE(load.errors.empty() && save.errors.empty()) << "no \"already in progress\"";
+    EXPECT_EQ(games->commits(), 2);
+}
+
 TEST_F(CloudSaveManagerTest, ErrorTextsChooseTheAvailabilityState) {
     struct Case {
         const char* text;

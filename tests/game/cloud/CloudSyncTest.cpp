@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "tests/game/cloud/CloudFixture.h"
@@ -49,6 +50,12 @@ std::vector<SyncCase> Cases() {
          "Synced newer local save to cloud", -1},
         {"Case7CloudMoreLevels", SaveBytes(5), SaveBytes(9, 1, T0, 42), true, Action::DownloadedCloudToLocal,
          "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).", std::nullopt, 42},
+        {"Case6LevelsBeforeTicks", SaveBytes(9, 1, T0), SaveBytes(5, 1, T0 + 10), true, Action::UploadedLocalToCloud,
+         "Local save won. Experience equal, local pallets delivered is higher (22 > 18).",
+         "Synced newer local save to cloud", -1},
+        {"Case7LevelsBeforeTicks", SaveBytes(5, 1, T0 + 10), SaveBytes(9, 1, T0, 45), true,
+         Action::DownloadedCloudToLocal, "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).",
+         std::nullopt, 45},
         {"Case7VersionBeforeLevels", SaveBytes(60), SaveBytes(1, 2, T0, 43), true,
          Action::DownloadedCloudToLocal, "Cloud save won. Cloud save_version is newer (2 > 1).", std::nullopt, 43},
         {"Case7TicksLast", SaveBytes(5), SaveBytes(5, 1, T0 + 10, 44), true, Action::DownloadedCloudToLocal,
@@ -110,6 +117,22 @@ TEST_F(CloudSyncTest, IdenticalSavesAreKept) {
     EXPECT_EQ(a.results[0].ToString(), "Success=True, Action=KeptLocal, Message=Local and cloud saves are identical. Kept local.");
     EXPECT_EQ(games->commits(), 0);
     EXPECT_EQ(InfoCount("[SYNC] Byte equality=True"), 1);
+}
+
+// Equal metadata: only the bytes tell case 8 from case 9, also when the lengths agree.
+TEST_F(CloudSyncTest, SavesOfOneLengthWithEqualMetadataButOtherBytesAreUploaded) {
+    UseLocal(SaveBytes(5, 1, T0, 200));
+    const Bytes other = record->ExportCurrentSaveBytes();
+    UseLocal(SaveBytes(5, 1, T0, 100));
+    const Bytes local = record->ExportCurrentSaveBytes();
+    ASSERT_EQ(other.size(), local.size());
+    ASSERT_NE(other, local);
+    games->Seed(SLOT, other);
+    Answers a = Sync();
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_EQ(a.results[0].Action, Action::UploadedLocalToCloud);
+    EXPECT_EQ(InfoCount("[SYNC] Byte equality=False"), 1);
+    EXPECT_EQ(games->Slot(SLOT), local);
 }
 
 TEST_F(CloudSyncTest, AFirstLaunchThatImportsProgressIsNoLongerAFirstSession) {
@@ -257,6 +280,72 @@ TEST_F(CloudSyncTest, AnErrorRaisedAfterTheReportDoesNotAnswerASecondTime) {
     Answers again = Sync();
     EXPECT_EQ(again.results.size(), 1u) << "the next sync is not refused";
 }
+
+class StartUpSyncWithAThrowingErrorCallback;
+
+/// A failure of the start-up sync whose error callback throws.
+struct ThrowingErrorCase {
+    const char* name;
+    std::function<void(StartUpSyncWithAThrowingErrorCallback&)> arrange;
+    std::string error;  ///< the failure's own text, the first the callback sees
+};
+
+class StartUpSyncWithAThrowingErrorCallback : public CloudSyncTest,
+                                              public ::testing::WithParamInterface<ThrowingErrorCase> {
+public:
+    // For the table's set-ups.
+    void Local(const Bytes& bytes) { UseLocal(bytes); }
+    ScriptedSavedGames& Games() { return *games; }
+    ScriptedGameServices& Services() { return *services; }
+};
+
+std::vector<ThrowingErrorCase> ThrowingErrorCases() {
+    using S = SavedGameRequestStatus;
+    using T = StartUpSyncWithAThrowingErrorCallback;
+    return {
+        {"InitializeFails", [](T& t) { t.Services().SetActivationError("platform missing"); },
+         "Google Play Games initialization failed: platform missing"},
+        {"SignInCancelled", [](T& t) { t.Services().SetAutomaticSignInStatus(SignInStatus::Canceled); },
+         "Google Play Games authentication failed: Canceled"},
+        {"CloudReadFails", [](T& t) { t.Games().SetOpenStatus(S::TimeoutError); },
+         "OpenSnapshotForRead failed: TimeoutError"},
+        {"BothInvalid", [](T& t) { t.Games().Seed(SLOT, GARBAGE); }, "Both local and cloud saves are invalid."},
+        {"UploadFailsOnALaterFrame",
+         [](T& t) {
+             t.Local(SaveBytes(5));
+             t.Games().SetCommitStatus(S::TimeoutError);
+         },
+         "CommitUpdate failed: TimeoutError"},
+    };
+}
+
+void PrintTo(const ThrowingErrorCase& c, std::ostream* os) { *os << c.name; }
+
+// Every failure ends in exactly one result, whatever the caller's error callback does.
+TEST_P(StartUpSyncWithAThrowingErrorCallback, StillEndsInOneResult) {
+    const ThrowingErrorCase& c = GetParam();
+    c.arrange(*this);
+    std::vector<std::string> errors;
+    std::vector<Result> results;
+    cloud->TryStartupSyncOnce([&](const Result& r) { results.push_back(r); },
+                              [&](const std::string& e) {
+                                  errors.push_back(e);
+                                  throw std::runtime_error("menu went wrong");
+                              });
+    StepUntil([&] { return !results.empty(); }, 120);
+    Step(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].ToString(),
+              "Success=False, Action=Failed, Message=Sync exception: std::runtime_error: menu went wrong");
+    EXPECT_EQ(errors, (std::vector<std::string>{c.error, "Sync exception: menu went wrong"}));
+    EXPECT_EQ(cloud->AvailabilityState(), State::Error);
+    EXPECT_FALSE(cloud->IsSyncingForTesting());
+    EXPECT_EQ(InfoCount("Startup cloud sync result => Success=False, Action=Failed, Message=Sync exception: "), 1);
+    EXPECT_EQ(Sync().results.size(), 1u) << "the next sync is not refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, StartUpSyncWithAThrowingErrorCallback, ::testing::ValuesIn(ThrowingErrorCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloudSyncTest, TheStartUpSyncRunsOnceAndItsFailuresLeaveTheirState) {
     games->Seed(SLOT, GARBAGE);  // fresh local save: case 5

@@ -10,12 +10,8 @@ using namespace engine;
 namespace cloud_test {
 namespace {
 
-class CloudUploadsTest : public CloudFixture {
+class UploadsFixture : public CloudFixture {
 protected:
-    void SetUp() override {
-        CloudFixture::SetUp();
-        ASSERT_TRUE(Connect());
-    }
     /// A throttled upload run to its answer.
     Answers Milestone(const std::string& description = "LevelFinish") {
         Answers a;
@@ -26,6 +22,89 @@ protected:
     /// Real time passes in large frames.
     void Wait(float seconds) { StepSeconds(seconds, 0.5f); }
 };
+
+class CloudUploadsTest : public UploadsFixture {
+protected:
+    void SetUp() override {
+        UploadsFixture::SetUp();
+        // As after a start-up sync that found the slot empty: uploads may go, nothing throttles.
+        ASSERT_EQ(Sync().results.size(), 1u);
+        ASSERT_EQ(games->commits(), 0);
+    }
+};
+
+/// Signed in, but no sync of this launch has read the slot.
+class CloudUploadsBeforeReadTest : public UploadsFixture {
+protected:
+    void SetUp() override {
+        UploadsFixture::SetUp();
+        ASSERT_TRUE(Connect());
+    }
+    static constexpr const char* NOT_READ = "Cloud save has not been read by a sync this launch.";
+};
+
+// A launch whose start-up read failed must not replace progress it has never seen.
+TEST_F(CloudUploadsBeforeReadTest, MilestoneAndPauseUploadsWaitForASyncThatReadsTheSlot) {
+    const Bytes thirtyLevels = SaveBytes(30);
+    games->Seed(SLOT, thirtyLevels);
+    record->TryCloudSaveAfterMilestone("LevelFinish", false);
+    EXPECT_EQ(WarningCount(std::string("[CloudSave] Skipped/failed: LevelFinish | ") + NOT_READ), 1);
+    Application::NotifyPause(true);
+    Step(3);
+    EXPECT_EQ(WarningCount(std::string("Background cloud save skipped/failed: ") + NOT_READ), 1);
+    EXPECT_EQ(games->opens(), 0) << "refused before the slot is opened";
+
+    games->SetOpenStatus(SavedGameRequestStatus::TimeoutError);
+    ASSERT_EQ(Sync().results.at(0).Action, Action::KeptLocal) << "the read failed";
+    games->SetOpenStatus(SavedGameRequestStatus::Success);
+    EXPECT_EQ(Milestone().errors, std::vector<std::string>{NOT_READ});
+    EXPECT_EQ(games->commits(), 0);
+    EXPECT_EQ(games->Slot(SLOT), thirtyLevels);
+
+    // The sync that reads it brings the cloud's progress in; from then on uploads go.
+    ASSERT_EQ(Sync().results.at(0).Action, Action::DownloadedCloudToLocal);
+    EXPECT_EQ(record->LevelsFinished(), 30);
+    EXPECT_EQ(Milestone().successes, 1);
+}
+
+TEST_F(CloudUploadsBeforeReadTest, TheSaveButtonUploadsWithoutARead) {
+    Answers a;
+    cloud->SaveCurrentLocalToCloud(a.Success(), a.Error());
+    StepUntil([&] { return a.Any(); });
+    EXPECT_EQ(a.successes, 1) << "the player chose it";
+    EXPECT_EQ(games->lastCommitDescription(), std::optional<std::string>("Manual/auto cloud save"));
+}
+
+// Each refusal changes nothing; where several hold, the first in this order answers.
+TEST_F(CloudUploadsBeforeReadTest, TheThrottledUploadRefusesInItsOrder) {
+    UseLocal(SaveBytes(5));
+    Answers manual;
+    cloud->SaveCurrentLocalToCloud(manual.Success(), manual.Error());
+    ASSERT_TRUE(StepUntil([&] { return manual.successes == 1; }));
+    ASSERT_TRUE(cloud->ShouldThrottleCloudUpload());
+    const float manualAt = cloud->LastCloudSaveTimeForTesting();
+    EXPECT_EQ(Milestone().errors, std::vector<std::string>{NOT_READ}) << "before the throttle";
+
+    games->HoldAnswers();
+    Answers sync;
+    cloud->SyncLocalAndCloud(sync.Complete(), sync.Error());
+    services->SetSignedIn(false);
+    EXPECT_EQ(Milestone().errors, std::vector<std::string>{"Cloud is not available."});
+    services->SetSignedIn(true);
+    EXPECT_EQ(Milestone().errors, std::vector<std::string>{"Cloud sync is in progress."});
+    EXPECT_TRUE(cloud->IsSyncingForTesting()) << "a refusal leaves the sync alone";
+
+    games->SetAnswerDelayFrames(0);
+    games->ReleaseHeld();
+    ASSERT_EQ(sync.results.size(), 1u);
+    ASSERT_EQ(sync.results[0].Action, Action::KeptLocal) << "the slot holds what the button uploaded";
+    EXPECT_EQ(Milestone().errors, std::vector<std::string>{"Cloud upload throttled."});
+
+    EXPECT_EQ(games->commits(), 1) << "only the button's";
+    EXPECT_FLOAT_EQ(cloud->LastCloudSaveTimeForTesting(), manualAt) << "refusals leave the throttle clock";
+    Wait(45.0f);
+    EXPECT_EQ(Milestone().successes, 1);
+}
 
 TEST_F(CloudUploadsTest, TheThrottleHoldsForFortyFiveSecondsOfRealTimeEvenWhilePaused) {
     EXPECT_EQ(Milestone().successes, 1) << "the first upload of a launch always passes";
@@ -57,20 +136,24 @@ TEST_F(CloudUploadsTest, TheSaveButtonIsNotThrottled) {
 }
 
 TEST_F(CloudUploadsTest, AThrottledUploadWhileSignedOutIsRefusedWithTheStateUnchanged) {
+    ASSERT_EQ(cloud->AvailabilityState(), State::Ready);
     services->SetSignedIn(false);
     EXPECT_EQ(Milestone().errors, std::vector<std::string>{"Cloud is not available."});
-    EXPECT_EQ(cloud->AvailabilityState(), State::Unknown);
+    EXPECT_EQ(cloud->AvailabilityState(), State::Ready);
 }
 
 TEST_F(CloudUploadsTest, ThePauseUploadIsSilentWhileALoadRunsOrTheThrottleHolds) {
     games->HoldAnswers();
-    cloud->LoadCloudBytes({}, {});
+    const int opens = games->opens();
+    bool loaded = false;
+    cloud->LoadCloudBytes([&](const Bytes&) { loaded = true; }, {});
     const int warnings = WarningCount();
     cloud->TrySaveOnAppPause();
-    EXPECT_EQ(games->opens(), 1) << "only the load's";
-    games->ReleaseHeld();
+    EXPECT_EQ(games->opens(), opens + 1) << "only the load's";
+    games->SetAnswerDelayFrames(0);
+    games->ReleaseHeld();  // the open, and the read inside it
+    ASSERT_TRUE(loaded) << "no load in flight for the throttle's half";
     games->SetAnswerDelayFrames(1);
-    Step(2);
 
     ASSERT_EQ(Milestone().successes, 1);
     Wait(20.0f);
@@ -166,13 +249,19 @@ protected:
         cloud.InitializeAndAuthenticate([&](bool, const std::string&) { done = true; });
         ASSERT_TRUE(StepUntil([&] { return done; }, 10));
     }
+    /// Connects and reads the (empty) slot, as the start-up sync does.
+    void Sync(CloudSaveManager& cloud) {
+        bool done = false;
+        cloud.InitializeAuthenticateAndSync([&](const auto&) { done = true; }, {});
+        ASSERT_TRUE(StepUntil([&] { return done; }, 30));
+    }
     ScriptedGameServices* services = nullptr;
 };
 
 TEST_F(CloudQuitTest, AManagerMadeAfterTheRecordStillTakesTheQuitUpload) {
     Record();
     CloudSaveManager* cloud = velbrook::Singleton<CloudSaveManager>::Instance();
-    Connect(*cloud);
+    Sync(*cloud);
     Application::NotifyQuit();
     Step(2);
     EXPECT_EQ(services->savedGames().commits(), 1);

@@ -1,6 +1,8 @@
 // The menu's cloud-save panel: its warning, button sets, busy line, toast and load question.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Application.h"
 #include "platform/services/LocalizationTable.h"
 #include "tests/game/menu/MenuFixture.h"
@@ -53,6 +55,20 @@ protected:
     }
     std::string Toast() const { return Shown(menu->_cloudToast) ? menu->_cloudToastLabel->text() : "<hidden>"; }
     static std::string Text_(const char* key) { return engine::LocalizationTable::Get().GetText(key); }
+    /// Presses a cloud button with the answers held, leaves the menu, then lets them come;
+    /// the state is set to Error first, so that what the answers change shows.
+    void AnswerAfterTheMenuHasGone(const std::function<void()>& press) {
+        games->HoldAnswers();
+        press();
+        engine::SceneManager::Register("Elsewhere", [] { GameObject::Create("Other"); });
+        engine::SceneManager::LoadScene("Elsewhere");
+        Step(2);
+        ASSERT_EQ(Menu(), nullptr);
+        cloud->SetAvailabilityState(State::Error);
+        games->SetAnswerDelayFrames(0);
+        games->ReleaseHeld();
+        Step(3);
+    }
 
     ScriptedSavedGames* games = nullptr;
     MainMenuManager* menu = nullptr;
@@ -186,18 +202,17 @@ TEST_F(MenuCloudPanelTest, ALoadReplacesTheRecordAndRefreshesTheMenu) {
 }
 
 TEST_F(MenuCloudPanelTest, AnAnswerAfterTheMenuHasGoneChangesOnlyTheManager) {
-    games->HoldAnswers();
-    menu->OnSaveToCloudButtonPressed();
-    engine::SceneManager::Register("Elsewhere", [] { GameObject::Create("Other"); });
-    engine::SceneManager::LoadScene("Elsewhere");
-    Step(2);
-    ASSERT_EQ(Menu(), nullptr);
-    cloud->SetAvailabilityState(State::Error);
-    games->SetAnswerDelayFrames(0);
-    games->ReleaseHeld();
-    Step(3);
+    ASSERT_NO_FATAL_FAILURE(AnswerAfterTheMenuHasGone([this] { menu->OnSaveToCloudButtonPressed(); }));
     EXPECT_EQ(cloud->AvailabilityState(), State::Ready);
     EXPECT_EQ(games->commits(), 1);
+}
+
+TEST_F(MenuCloudPanelTest, ASyncAnsweredAfterTheMenuHasGoneChangesOnlyTheManagerAndTheRecord) {
+    games->Seed(SLOT, player_test::Access::Encode(player_test::SignedRecord(4321, 30)));
+    ASSERT_NO_FATAL_FAILURE(AnswerAfterTheMenuHasGone([this] { menu->OnSyncButtonPressed(); }));
+    EXPECT_EQ(cloud->AvailabilityState(), State::Ready);
+    EXPECT_EQ(record->GetCurrentMoney(), 4321) << "the sync imported";
+    EXPECT_EQ(engine::Log::Count(LogLevel::Info, "SYNC UI RESULT"), 0) << "no panel to show it";
 }
 
 TEST_F(MenuCloudPanelTest, WithoutACloudManagerTheHandlersShowTheErrorText) {

@@ -168,6 +168,36 @@ TEST_F(MenuStartupTest, TheGaragesBackButtonSavesAndTheOtherBackButtonsDoNot) {
     EXPECT_TRUE(menu->_settingsAreDirty) << "and stays set";
 }
 
+TEST_F(MenuStartupTest, TheGaragesBackButtonAsksForTheSettingsUploadAndTheOtherBackButtonsDoNot) {
+    MainMenuManager* menu = OpenMenu();
+    ScriptedSavedGames& games = services->savedGames();
+    menu->BackToMainMenu();
+    Step(3);
+    EXPECT_EQ(games.commits(), 0);
+    menu->ScreenChange_to_MainMenu(false, true);
+    Step(3);
+    EXPECT_EQ(games.commits(), 1);
+    EXPECT_EQ(games.lastCommitDescription(), std::optional<std::string>("Settings Are Dirty"));
+    EXPECT_EQ(games.lastCommitData(), record->ExportCurrentSaveBytes()) << "the record as just saved";
+    EXPECT_EQ(Log::Count(LogLevel::Info, "[CloudSave] Success: Settings Are Dirty"), 1);
+}
+
+// The cloud manager has shut down: the start-up does not wait for a sync nobody runs.
+TEST_F(MenuStartupTest, WithoutACloudManagerTheStartUpCompletesWithinTheMenusStart) {
+    Destroy(velbrook::Singleton<velbrook::CloudSaveManager>::Instance()->gameObject());
+    Step();
+    record->thisIsFirstSession = false;
+    RegisterMenu();
+    SceneManager::LoadScene("MainMenu");
+    Step(2);  // loaded at the end of the first frame, started in the next
+    MainMenuManager* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(LoadingScreenState::isReady);
+    EXPECT_TRUE(Shown(menu->_mainMenuScreen));
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "[Singleton] Instance 'CloudSaveManager' already destroyed."), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync"), 0);
+}
+
 TEST_F(MenuStartupTest, TheMainScreenDropsTheHeldShowroomControllerAndFollowsTheGarageBadge) {
     MainMenuManager* menu = OpenMenu();
     Step();  // the per-frame step takes the shown vehicle's controller
