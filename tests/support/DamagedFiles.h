@@ -69,8 +69,10 @@ inline std::vector<Damage> DamageOfAJsonObject() {
     std::vector<Damage> all = DamageOfAnyFile();
     all.push_back(text("truncated", "{\"a\": 1, \"b"));
     all.push_back(text("not an object", "[1, 2]"));
+    // Within the readers' size caps, so only the nesting refuses them; then one over.
+    all.push_back(text("10,000 nested objects", Nested(10'000, true)));
+    all.push_back(text("30,000 nested arrays", "{\"a\": " + Nested(30'000, false) + "}"));
     all.push_back(text("100,000 nested objects", Nested(100'000, true)));
-    all.push_back(text("100,000 nested arrays", "{\"a\": " + Nested(100'000, false) + "}"));
     all.push_back(Sparse("2 GiB", std::uintmax_t{2} << 30));
     return all;
 }

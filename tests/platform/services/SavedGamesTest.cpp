@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -94,6 +96,42 @@ protected:
     }
     static std::filesystem::path DataFile() { return LocalSavedGames::DataPath("main_save"); }
     static std::filesystem::path MetadataFile() { return LocalSavedGames::MetadataPath("main_save"); }
+    /// Commits the new pair over the old one, stopped by `stop(n)` at each file step n of the
+    /// commit in turn (and once past the last), then checks that the slot reads as the old
+    /// pair or the new, and as the new exactly when the commit answered success.
+    void AtEachCommitStep(bool withFolderSyncs,
+                          const std::function<std::optional<SavedGameRequestStatus>(int)>& stop) {
+        int steps = 0;
+        Reset();
+        AtomicFile::SetFaultHookForTesting([&](AtomicFile::Step step, const std::string&) {
+            steps += withFolderSyncs || step != AtomicFile::Step::SyncFolder;
+            return 0;
+        });
+        ASSERT_EQ(Commit(GameServices::Get().SavedGame(), "main_save", newData, {"new", 2.0}),
+                  SavedGameRequestStatus::Success);
+        ASSERT_GT(steps, 10) << "the next metadata, the bytes and the metadata";
+        for (int n = 1; n <= steps + 1; ++n) {
+            SCOPED_TRACE(n);
+            Reset();
+            const std::optional<SavedGameRequestStatus> answered = stop(n);
+            AtomicFile::SetFaultHookForTesting({});
+            const Seen seen = OpenAndRead(GameServices::Use<LocalGameServices>().SavedGame(), "main_save");
+            ASSERT_TRUE(seen.metadata);
+            const bool isNew = seen.data == newData && seen.metadata->description == "new";
+            const bool isOld = seen.data == oldData && seen.metadata->description == "old";
+            EXPECT_TRUE(isNew || isOld) << seen.data.size() << " bytes, \"" << seen.metadata->description << "\"";
+            if (answered) {
+                EXPECT_EQ(*answered == SavedGameRequestStatus::Success, isNew);
+            }
+        }
+    }
+    void Reset() {
+        AtomicFile::SetFaultHookForTesting({});
+        std::filesystem::remove_all(DataFile().parent_path());
+        ASSERT_EQ(Commit(GameServices::Use<LocalGameServices>().SavedGame(), "main_save", oldData, {"old", 1.0}),
+                  SavedGameRequestStatus::Success);
+    }
+    const Bytes oldData{1, 1}, newData{2, 2, 2};
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     SavedGameRequester token = alive;
 };
@@ -182,6 +220,9 @@ TEST_F(SavedGamesTest, LocallyADamagedOrOversizedSlotIsRefusedUnreadAndAnUploadR
         EXPECT_EQ(seen.data, Bytes{});
         EXPECT_EQ(ErrorsNaming(DataFile()), 1) << testing::PrintToString(Lines(LogLevel::Error));
         EXPECT_EQ(ErrorCount(), 1);
+        if (std::filesystem::is_regular_file(DataFile())) {
+            EXPECT_EQ(Log::Count(LogLevel::Error, "larger than"), 1) << "refused by its size, before it is read";
+        }
 
         const bool folder = std::filesystem::is_directory(DataFile());
         EXPECT_EQ(Commit(games, "main_save", {4, 2}, {"Manual/auto cloud save", 1.0}),
@@ -194,40 +235,31 @@ TEST_F(SavedGamesTest, LocallyADamagedOrOversizedSlotIsRefusedUnreadAndAnUploadR
     EXPECT_EQ(OpenAndRead(GameServices::Get().SavedGame(), "main_save").data.size(), LocalSavedGames::MAX_SLOT_BYTES) << "the cap itself is read";
 }
 
-TEST_F(SavedGamesTest, LocallyACommitStoppedAtAnyFileStepLeavesTheOldPairOrTheNewAndAnswersWhichOne) {
-    SavedGames& games = GameServices::Get().SavedGame();
-    const Bytes oldData{1, 1}, newData{2, 2, 2};
-    auto reset = [&] {
-        AtomicFile::SetFaultHookForTesting({});
-        std::filesystem::remove_all(DataFile().parent_path());
-        ASSERT_EQ(Commit(games, "main_save", oldData, {"old", 1.0}), SavedGameRequestStatus::Success);
-    };
-    // Every step of every file a commit writes, up to each file's rename; a step that fails
-    // leaves the folder as a kill just before it would.
-    int steps = 0;
-    reset();
-    AtomicFile::SetFaultHookForTesting([&](AtomicFile::Step step, const std::string&) {
-        steps += step != AtomicFile::Step::SyncFolder;
-        return 0;
-    });
-    ASSERT_EQ(Commit(games, "main_save", newData, {"new", 2.0}), SavedGameRequestStatus::Success);
-    ASSERT_GT(steps, 5);
-    for (int failing = 1; failing <= steps; ++failing) {
-        SCOPED_TRACE(failing);
-        reset();
-        AtomicFile::SetFaultHookForTesting([&, n = 0](AtomicFile::Step step, const std::string&) mutable {
+TEST_F(SavedGamesTest, LocallyACommitThatFailsAtAnyFileStepLeavesTheOldPairOrTheNewAndAnswersWhichOne) {
+    // Up to each file's rename: a failed step leaves the folder as a kill just before it would.
+    AtEachCommitStep(false, [&](int failing) -> std::optional<SavedGameRequestStatus> {
+        AtomicFile::SetFaultHookForTesting([failing, n = 0](AtomicFile::Step step, const std::string&) mutable {
             if (step == AtomicFile::Step::SyncFolder) return 0;
             return ++n == failing ? ENOSPC : 0;
         });
-        const SavedGameRequestStatus answered = Commit(games, "main_save", newData, {"new", 2.0});
-        AtomicFile::SetFaultHookForTesting({});
-        const Seen seen = OpenAndRead(games, "main_save");
-        ASSERT_TRUE(seen.metadata);
-        const bool isNew = seen.data == newData && seen.metadata->description == "new";
-        const bool isOld = seen.data == oldData && seen.metadata->description == "old";
-        EXPECT_TRUE(isNew || isOld) << seen.data.size() << " bytes, \"" << seen.metadata->description << "\"";
-        EXPECT_EQ(answered == SavedGameRequestStatus::Success, isNew);
-    }
+        return Commit(GameServices::Get().SavedGame(), "main_save", newData, {"new", 2.0});
+    });
+}
+
+TEST_F(SavedGamesTest, LocallyAKillBeforeAnyFileStepOfACommitLeavesTheOldPairOrTheNew) {
+    AtEachCommitStep(true, [&](int killing) -> std::optional<SavedGameRequestStatus> {
+        EXPECT_EXIT(
+            {
+                AtomicFile::SetFaultHookForTesting([killing, n = 0](AtomicFile::Step, const std::string&) mutable {
+                    if (++n == killing) ::raise(SIGKILL);
+                    return 0;
+                });
+                Commit(GameServices::Get().SavedGame(), "main_save", newData, {"new", 2.0});
+                ::raise(SIGKILL);  // past the last step
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        return std::nullopt;
+    });
 }
 
 TEST_F(SavedGamesTest, AnAnswerThatThrowsCostsNoOtherAnswerOfItsFrame) {
