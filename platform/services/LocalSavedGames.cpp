@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -140,8 +139,8 @@ bool LocalSavedGames::Store(const std::string& filename, const SavedGameVersion&
                      NextMetadataPath(filename).string() + ": " + e.what());
         return true;
     }
-    std::error_code ec;
-    std::filesystem::remove(NextMetadataPath(filename), ec);  // a leftover only repeats the metadata
+    // The next file stays: it repeats the metadata, and removing it could take the one another
+    // process's commit on this folder still needs.
     reported_.clear();
     return true;
 }
