@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -38,8 +39,17 @@ void AnswerQueue::Run(bool held) {
         if (ready) due.push_back(std::move(item));
         return ready;
     });
-    for (Item& item : due)
-        if (item.answer) item.answer();
+    for (Item& item : due) {
+        if (!item.answer) continue;
+        // The caller's callback failed; the other answers of the frame are still owed.
+        try {
+            item.answer();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in a service answer: ") + e.what());
+        } catch (...) {
+            Log::Error("Exception in a service answer: unknown exception");
+        }
+    }
 }
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 namespace engine {
 
 /// The answers a service stand-in owes, each due on a frame, inside the call or held until
-/// released. Answers run on the main thread, in the order they were posted.
+/// released. Answers run on the main thread, in the order they were posted; one that throws
+/// is logged as an error and the others still run.
 class AnswerQueue {
 public:
     static constexpr int HOLD = -1;

@@ -1,9 +1,9 @@
 #include "platform/services/GameServices.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/LocalSavedGames.h"
 
@@ -80,29 +80,19 @@ void GameServices::ShowAchievementsUI() {
 void GameServices::ReportProgress(std::string id, double percent, std::function<void(bool)> onDone) {
     progressReports_.push_back({id, percent});
     Queue([this, report = ProgressReport{std::move(id), percent}, onDone = std::move(onDone)] {
-        const bool taken = signedIn_;
-        if (taken) OnProgressTaken(report);
+        const bool taken = signedIn_ && KeepProgress(report);
         if (onDone) onDone(taken);
     });
 }
 
 void GameServices::Queue(std::function<void()> answer) {
     const int delay = AnswerDelayFrames();
-    pending_.push_back({delay < 0 ? -1 : Time::frameCount() + (delay < 1 ? 1 : delay), std::move(answer)});
+    answers_.Post(delay < 0 ? AnswerQueue::HOLD : std::max(delay, 1), std::move(answer));
 }
 
 void GameServices::AnswerDue() {
     if (savedGames_) savedGames_->AnswerDue();
-    if (pending_.empty()) return;
-    const std::int64_t frame = Time::frameCount();
-    std::vector<Pending> due;
-    std::erase_if(pending_, [&](Pending& p) {
-        if (p.dueFrame < 0 || p.dueFrame > frame) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (Pending& p : due)
-        if (p.answer) p.answer();
+    answers_.AnswerDue();
 }
 
 // ---- activation that can fail, sign-in with a status, saved games ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/SavedGames.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ public:
 
     int automaticSignIns() const { return automaticSignIns_; }
     int manualSignIns() const { return manualSignIns_; }
-    bool answerPending() const { return !pending_.empty(); }
+    bool answerPending() const { return answers_.pending(); }
 
     /// Runs the answers that are due; the engine calls it once per frame.
     void AnswerDue();
@@ -112,17 +113,16 @@ protected:
     virtual int AnswerDelayFrames() const { return 1; }
 
     void SetSignedIn(bool signedIn) { signedIn_ = signedIn; }
-    /// A report that was taken (signed in), for an implementation to keep.
-    virtual void OnProgressTaken(const ProgressReport& report) { (void)report; }
+    /// A report of a signed-in player, for an implementation to keep; false when it could not
+    /// be kept, and the report then answers not taken.
+    virtual bool KeepProgress(const ProgressReport& report) {
+        (void)report;
+        return true;
+    }
 
 private:
     static void Install(std::unique_ptr<GameServices> impl);
     void Queue(std::function<void()> answer);
-
-    struct Pending {
-        std::int64_t dueFrame;  ///< < 0: never
-        std::function<void()> answer;
-    };
 
     bool activated_ = false;
     int activations_ = 0;
@@ -130,7 +130,7 @@ private:
     int achievementsShown_ = 0;
     int automaticSignIns_ = 0;
     int manualSignIns_ = 0;
-    std::vector<Pending> pending_;
+    AnswerQueue answers_;
     std::vector<ProgressReport> progressReports_;
     std::unique_ptr<SavedGames> savedGames_;
 };

@@ -1,6 +1,5 @@
 #include "platform/services/LocalGameServices.h"
 
-#include "platform/services/ServiceStateFile.h"
 #include "platform/services/Settings.h"
 
 namespace engine {
@@ -13,8 +12,8 @@ SignInStatus LocalGameServices::ManualSignInAnswer() {
     return SignInAllowed() ? SignInStatus::Success : SignInStatus::Canceled;
 }
 
-void LocalGameServices::OnProgressTaken(const ProgressReport& report) {
-    if (report.percent >= 100.0) ServiceStateFile(ACHIEVEMENTS_FILE).SetInt(report.id, 100);
+bool LocalGameServices::KeepProgress(const ProgressReport& report) {
+    return report.percent < 100.0 || achievements_.SetInt(report.id, 100);
 }
 
 }  // namespace engine

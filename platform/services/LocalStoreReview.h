@@ -6,7 +6,8 @@
 namespace engine {
 
 /// The review flow on this machine: requests succeed and each launch is counted in
-/// "store_review.json" of the persistent folder.
+/// "store_review.json" of the persistent folder; a launch whose count cannot be written
+/// answers an error.
 class LocalStoreReview final : public StoreReview {
 public:
     static constexpr const char* STATE_FILE = "store_review.json";

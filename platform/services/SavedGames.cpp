@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 
 namespace engine {
 
@@ -35,7 +34,7 @@ void SavedGames::OpenWithAutomaticConflictResolution(const std::string& filename
     Answer(requester, [this, filename, resolution, status, withoutMetadata, onDone = std::move(onDone)] {
         std::optional<SavedGameMetadata> metadata;
         if (status == SavedGameRequestStatus::Success) {
-            std::vector<SavedGameVersion> versions = Versions(filename);
+            std::vector<SavedGameVersion> versions = Versions(filename).value_or(std::vector<SavedGameVersion>{});
             if (versions.size() > 1) {
                 auto better = [resolution](const SavedGameVersion& a, const SavedGameVersion& b) {
                     return resolution == SavedGameConflictResolution::UseLongestPlaytime
@@ -64,11 +63,17 @@ void SavedGames::ReadBinaryData(const SavedGameMetadata& game, SavedGameRequeste
     const bool empty = ReadEmpty();
     Answer(requester, [this, filename = game.filename, status, empty, onDone = std::move(onDone)] {
         std::vector<std::uint8_t> data;
+        SavedGameRequestStatus answered = status;
         if (status == SavedGameRequestStatus::Success && !empty) {
-            std::vector<SavedGameVersion> versions = Versions(filename);
-            if (!versions.empty()) data = versions.front().data;
+            std::optional<std::vector<SavedGameVersion>> versions = Versions(filename);
+            if (!versions)
+                answered = SavedGameRequestStatus::InternalError;
+            else if (!versions->empty())
+                data = std::move(versions->front().data);
         }
-        if (onDone) onDone(status, std::move(data));
+        if (answered != status)
+            Log::Info("[SavedGames] read \"" + filename + "\": " + std::string(SavedGameRequestStatusName(answered)));
+        if (onDone) onDone(answered, std::move(data));
     });
 }
 
@@ -101,35 +106,14 @@ void SavedGames::CommitUpdate(const SavedGameMetadata& game, const SavedGameMeta
 
 void SavedGames::Answer(SavedGameRequester requester, std::function<void()> answer) {
     const int delay = AnswerDelayFrames();
-    if (delay == 0) {
-        if (!requester.expired()) answer();
-        return;
-    }
-    pending_.push_back({delay < 0 ? -1 : Time::frameCount() + delay, std::move(requester), std::move(answer)});
+    answers_.Post(delay < 0 ? AnswerQueue::HOLD : delay,
+                  [requester = std::move(requester), answer = std::move(answer)] {
+                      if (!requester.expired()) answer();
+                  });
 }
 
-void SavedGames::AnswerDue() {
-    if (pending_.empty()) return;
-    const std::int64_t frame = Time::frameCount();
-    std::vector<Pending> due;
-    std::erase_if(pending_, [&](Pending& p) {
-        if (p.dueFrame < 0 || p.dueFrame > frame) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (Pending& p : due)
-        if (!p.requester.expired() && p.answer) p.answer();
-}
+void SavedGames::AnswerDue() { answers_.AnswerDue(); }
 
-void SavedGames::ReleaseHeld() {
-    std::vector<Pending> held;
-    std::erase_if(pending_, [&](Pending& p) {
-        if (p.dueFrame >= 0) return false;
-        held.push_back(std::move(p));
-        return true;
-    });
-    for (Pending& p : held)
-        if (!p.requester.expired() && p.answer) p.answer();
-}
+void SavedGames::ReleaseHeld() { answers_.Release(); }
 
 }  // namespace engine

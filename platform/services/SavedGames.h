@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/AnswerQueue.h"
+
 namespace engine {
 
 /// Answer of a saved-games request.
@@ -68,7 +70,7 @@ public:
     int opens() const { return opens_; }
     int reads() const { return reads_; }
     int commits() const { return commits_; }
-    bool answerPending() const { return !pending_.empty(); }
+    bool answerPending() const { return answers_.pending(); }
 
     /// Runs the answers that are due.
     void AnswerDue();
@@ -76,8 +78,10 @@ public:
     void ReleaseHeld();
 
 protected:
-    /// The versions a slot holds (none for a slot never written); more than one is a conflict.
-    virtual std::vector<SavedGameVersion> Versions(const std::string& filename) = 0;
+    /// The versions a slot holds (none for a slot never written; more than one is a conflict),
+    /// or nothing when the slot cannot be read: its open then answers empty metadata, so that
+    /// a commit may replace it, and its read answers InternalError.
+    virtual std::optional<std::vector<SavedGameVersion>> Versions(const std::string& filename) = 0;
     /// Stores the one version that remains after a commit or a resolved conflict; false when it
     /// could not be kept (the commit then answers InternalError).
     virtual bool Store(const std::string& filename, const SavedGameVersion& version) = 0;
@@ -100,16 +104,10 @@ protected:
 private:
     void Answer(SavedGameRequester requester, std::function<void()> answer);
 
-    struct Pending {
-        std::int64_t dueFrame;  ///< < 0: held
-        SavedGameRequester requester;
-        std::function<void()> answer;
-    };
-
     int opens_ = 0;
     int reads_ = 0;
     int commits_ = 0;
-    std::vector<Pending> pending_;
+    AnswerQueue answers_;
 };
 
 }  // namespace engine

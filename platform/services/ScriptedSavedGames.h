@@ -47,7 +47,7 @@ public:
     const std::vector<std::uint8_t>& lastCommitData() const { return lastData_; }
 
 protected:
-    std::vector<SavedGameVersion> Versions(const std::string& filename) override {
+    std::optional<std::vector<SavedGameVersion>> Versions(const std::string& filename) override {
         auto it = slots_.find(filename);
         return it == slots_.end() ? std::vector<SavedGameVersion>{} : it->second;
     }

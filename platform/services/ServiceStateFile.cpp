@@ -1,44 +1,55 @@
 #include "platform/services/ServiceStateFile.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <system_error>
 
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/services/CappedFile.h"
 
 namespace engine {
-
-namespace {
-
-nlohmann::json ReadObject(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) return nlohmann::json::object();
-    nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
-    return value.is_object() ? value : nlohmann::json::object();
-}
-
-}  // namespace
 
 std::filesystem::path ServiceStateFile::Path() const {
     return std::filesystem::path(Application::persistentDataPath()) / fileName_;
 }
 
+nlohmann::json ServiceStateFile::Read() const {
+    CappedFile::Object read = CappedFile::ReadObject(Path(), MAX_BYTES, MAX_DEPTH);
+    if (read.outcome == CappedFile::Outcome::Refused) Report(read.problem + "; read as empty");
+    return std::move(read.value);
+}
+
+void ServiceStateFile::Report(const std::string& problem) const {
+    if (problem == reported_) return;
+    reported_ = problem;
+    Log::Error(problem);
+}
+
 int ServiceStateFile::GetInt(std::string_view key, int defaultValue) const {
-    const nlohmann::json state = ReadObject(Path());
+    const nlohmann::json state = Read();
     const auto it = state.find(key);
-    return it != state.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    if (it == state.end()) return defaultValue;
+    if (it->is_number_integer()) {
+        const auto min = std::numeric_limits<int>::min(), max = std::numeric_limits<int>::max();
+        if (it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                     : it->get<std::int64_t>() >= min && it->get<std::int64_t>() <= max)
+            return it->get<int>();
+    }
+    Report(Path().string() + ": \"" + std::string(key) + "\" is not a whole number in range; read as absent");
+    return defaultValue;
 }
 
 bool ServiceStateFile::SetInt(std::string_view key, int value) {
-    nlohmann::json state = ReadObject(Path());
+    nlohmann::json state = Read();
     state[std::string(key)] = value;
-    std::ofstream out(Path(), std::ios::trunc);
-    out << state.dump();
-    if (!out) {
-        Log::Warning("Could not write " + Path().string());
+    try {
+        AtomicFile::WriteReplacing(Path().string(), state.dump());
+    } catch (const std::exception& e) {
+        Log::Error("Could not write " + Path().string() + ": " + e.what());
         return false;
     }
+    reported_.clear();
     return true;
 }
 

@@ -3,8 +3,13 @@
 // frame, inside the call or when released.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+
+#include "platform/core/AtomicFile.h"
 
 #include "platform/services/ConsentService.h"
 #include "platform/services/LocalConsentService.h"
@@ -53,6 +58,26 @@ TEST_F(ConsentServiceTest, LocallyTheFirstFormRecordsConsentUntilAReset) {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(consent.GetPrivacyOptionsRequirementStatus(),
               PrivacyOptionsRequirementStatus::Unknown);
+}
+
+TEST_F(ConsentServiceTest, LocallyAConsentThatCannotBeStoredAnswersAFormErrorAndKeepsTheOldFile) {
+    ConsentService& consent = ConsentService::Get();
+    const auto file = dataDir / LocalConsentService::STATE_FILE;
+    std::ofstream(file) << R"({"consent_obtained": 0})";
+    consent.Update({}, {});
+    Step();
+    AtomicFile::SetFaultHookForTesting(
+        [](AtomicFile::Step step, const std::string&) { return step == AtomicFile::Step::Sync ? ENOSPC : 0; });
+    std::optional<std::optional<ConsentError>> formed;
+    consent.LoadAndShowConsentFormIfRequired([&](std::optional<ConsentError> e) { formed = e; });
+    Step();
+    AtomicFile::SetFaultHookForTesting({});
+    ASSERT_TRUE(formed && *formed);
+    EXPECT_EQ((*formed)->Message, "Consent could not be stored.");
+    EXPECT_FALSE(consent.CanRequestAds());
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"consent_obtained": 0})");
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
 }
 
 TEST_F(ConsentServiceTest, ScriptedAnswersAreReadWhenGivenAndComeLaterNowOrWhenReleased) {

@@ -2,7 +2,10 @@
 // signed-in player's is taken, and locally a completed one is kept in the persistent folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
+
+#include "platform/core/AtomicFile.h"
 
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalGameServices.h"
@@ -44,6 +47,28 @@ TEST_F(GameServicesProgressTest, LocallyACompletedAchievementIsKept) {
     ServiceStateFile kept(LocalGameServices::ACHIEVEMENTS_FILE);
     EXPECT_EQ(kept.GetInt("ACH_DONE", 0), 100);
     EXPECT_EQ(kept.GetInt("ACH_HALF", 0), 0) << "only completed ones";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameServicesProgressTest, LocallyACompletionThatCannotBeKeptIsNotTakenAndTheEarlierOnesStay) {
+    GameServices& services = GameServices::Get();
+    services.Authenticate({});
+    Step();
+    services.ReportProgress("ACH_FIRST", 100.0, {});
+    Step();
+    AtomicFile::SetFaultHookForTesting(
+        [](AtomicFile::Step step, const std::string&) { return step == AtomicFile::Step::Rename ? ENOSPC : 0; });
+    std::optional<bool> taken;
+    services.ReportProgress("ACH_SECOND", 100.0, [&](bool t) { taken = t; });
+    Step();
+    AtomicFile::SetFaultHookForTesting({});
+    EXPECT_EQ(taken, false);
+    ServiceStateFile kept(LocalGameServices::ACHIEVEMENTS_FILE);
+    EXPECT_EQ(kept.GetInt("ACH_FIRST", 0), 100);
+    EXPECT_EQ(kept.GetInt("ACH_SECOND", 0), 0);
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
-// Saved games of the game-services stand-in: the local slot files, conflict resolution, when
-// answers come, and answers dropped for a requester that is gone.
+// Saved games of the game-services stand-in: the local slot files (damaged ones included, and
+// commits that fail or stop at any file step), conflict resolution, when answers come, and
+// answers dropped for a requester that is gone.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/LocalSavedGames.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/services/Settings.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -54,6 +61,77 @@ protected:
         StepUntil([&] { return out.has_value(); }, 10);
         return out.value_or(Bytes{0xEE});
     }
+    /// What an open and then a read of a slot answer.
+    struct Seen {
+        std::optional<SavedGameRequestStatus> open;
+        std::optional<SavedGameMetadata> metadata;
+        std::optional<SavedGameRequestStatus> read;
+        Bytes data;
+    };
+    Seen OpenAndRead(SavedGames& games, const std::string& slot) {
+        Seen seen;
+        int answers = 0;
+        games.OpenWithAutomaticConflictResolution(
+            slot, SavedGameDataSource::ReadCacheOrNetwork, SavedGameConflictResolution::UseLongestPlaytime, token,
+            [&](SavedGameRequestStatus s, std::optional<SavedGameMetadata> meta) {
+                ++answers;
+                seen.open = s;
+                seen.metadata = meta;
+                if (s != SavedGameRequestStatus::Success || !meta) return;
+                games.ReadBinaryData(*meta, token, [&](SavedGameRequestStatus r, Bytes b) {
+                    ++answers;
+                    seen.read = r;
+                    seen.data = std::move(b);
+                });
+            });
+        StepUntil([&] { return seen.read.has_value(); }, 10);
+        EXPECT_EQ(answers, seen.read ? 2 : 1) << "each call answers exactly once";
+        return seen;
+    }
+    /// Error lines that name a file.
+    static int ErrorsNaming(const std::filesystem::path& file) {
+        int n = 0;
+        for (const std::string& line : Lines(LogLevel::Error)) n += line.find(file.string()) != std::string::npos;
+        return n;
+    }
+    static std::filesystem::path DataFile() { return LocalSavedGames::DataPath("main_save"); }
+    static std::filesystem::path MetadataFile() { return LocalSavedGames::MetadataPath("main_save"); }
+    /// Commits the new pair over the old one, stopped by `stop(n)` at each file step n of the
+    /// commit in turn (and once past the last), then checks that the slot reads as the old
+    /// pair or the new, and as the new exactly when the commit answered success.
+    void AtEachCommitStep(bool withFolderSyncs,
+                          const std::function<std::optional<SavedGameRequestStatus>(int)>& stop) {
+        int steps = 0;
+        Reset();
+        AtomicFile::SetFaultHookForTesting([&](AtomicFile::Step step, const std::string&) {
+            steps += withFolderSyncs || step != AtomicFile::Step::SyncFolder;
+            return 0;
+        });
+        ASSERT_EQ(Commit(GameServices::Get().SavedGame(), "main_save", newData, {"new", 2.0}),
+                  SavedGameRequestStatus::Success);
+        ASSERT_GT(steps, 10) << "the next metadata, the bytes and the metadata";
+        for (int n = 1; n <= steps + 1; ++n) {
+            SCOPED_TRACE(n);
+            Reset();
+            const std::optional<SavedGameRequestStatus> answered = stop(n);
+            AtomicFile::SetFaultHookForTesting({});
+            const Seen seen = OpenAndRead(GameServices::Use<LocalGameServices>().SavedGame(), "main_save");
+            ASSERT_TRUE(seen.metadata);
+            const bool isNew = seen.data == newData && seen.metadata->description == "new";
+            const bool isOld = seen.data == oldData && seen.metadata->description == "old";
+            EXPECT_TRUE(isNew || isOld) << seen.data.size() << " bytes, \"" << seen.metadata->description << "\"";
+            if (answered) {
+                EXPECT_EQ(*answered == SavedGameRequestStatus::Success, isNew);
+            }
+        }
+    }
+    void Reset() {
+        AtomicFile::SetFaultHookForTesting({});
+        std::filesystem::remove_all(DataFile().parent_path());
+        ASSERT_EQ(Commit(GameServices::Use<LocalGameServices>().SavedGame(), "main_save", oldData, {"old", 1.0}),
+                  SavedGameRequestStatus::Success);
+    }
+    const Bytes oldData{1, 1}, newData{2, 2, 2};
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     SavedGameRequester token = alive;
 };
@@ -72,6 +150,144 @@ TEST_F(SavedGamesTest, LocallyASlotIsItsBytesExactlyWithItsMetadataBeside) {
     EXPECT_DOUBLE_EQ(j["played_time_seconds"].get<double>(), 12.5);
     EXPECT_GT(j["committed_unix_ms"].get<std::int64_t>(), 0);
     EXPECT_EQ(Read(games, "main_save"), data);
+}
+
+TEST_F(SavedGamesTest, LocallyTheMetadataOfACommitIsReadBackAlsoFromTheEarlierLayout) {
+    SavedGames& games = GameServices::Get().SavedGame();
+    ASSERT_EQ(Commit(games, "main_save", {7, 8}, {"Manual/auto cloud save", 31.25}), SavedGameRequestStatus::Success);
+    Seen seen = OpenAndRead(games, "main_save");
+    ASSERT_TRUE(seen.metadata);
+    EXPECT_EQ(seen.metadata->filename, "main_save");
+    EXPECT_EQ(seen.metadata->description, "Manual/auto cloud save");
+    EXPECT_DOUBLE_EQ(seen.metadata->totalTimePlayedSeconds, 31.25);
+    EXPECT_GT(seen.metadata->lastModifiedUnixMs, 0);
+    EXPECT_EQ(seen.data, (Bytes{7, 8}));
+
+    // A profile of an earlier version: the two files, the metadata naming no data.
+    testing_support::WriteText(DataFile(), "\x01\x02");
+    testing_support::WriteText(MetadataFile(),
+                               R"({"description": "LevelFinish", "played_time_seconds": 9.5, "committed_unix_ms": 5})");
+    seen = OpenAndRead(games, "main_save");
+    ASSERT_TRUE(seen.metadata);
+    EXPECT_EQ(seen.metadata->description, "LevelFinish");
+    EXPECT_DOUBLE_EQ(seen.metadata->totalTimePlayedSeconds, 9.5);
+    EXPECT_EQ(seen.metadata->lastModifiedUnixMs, 5);
+    EXPECT_EQ(seen.data, (Bytes{1, 2}));
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(SavedGamesTest, LocallyDamagedMetadataReadsAsAbsentWithOneErrorAndTheSlotStillAnswers) {
+    std::vector<testing_support::Damage> cases = testing_support::DamageOfAJsonObject();
+    for (const char* field : {R"("description": 5)", R"("description": null)", R"("description": {"a": 1})",
+                              R"("played_time_seconds": "12")", R"("committed_unix_ms": "12")",
+                              R"("committed_unix_ms": 1.5)"}) {
+        const std::string text = std::string("{") + field + "}";
+        cases.push_back({field, [text](const std::filesystem::path& p) { testing_support::WriteText(p, text); }});
+    }
+    for (const testing_support::Damage& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(DataFile().parent_path());
+        Log::ClearCapture();
+        SavedGames& games = GameServices::Use<LocalGameServices>().SavedGame();  // a launch of its own
+        testing_support::WriteText(DataFile(), "save");
+        damage.make(MetadataFile());
+        Seen seen = OpenAndRead(games, "main_save");
+        EXPECT_EQ(seen.open, SavedGameRequestStatus::Success);
+        ASSERT_TRUE(seen.metadata);
+        EXPECT_EQ(seen.metadata->description, "");
+        EXPECT_EQ(seen.metadata->totalTimePlayedSeconds, 0.0);
+        EXPECT_EQ(seen.metadata->lastModifiedUnixMs, 0);
+        EXPECT_EQ(seen.read, SavedGameRequestStatus::Success);
+        EXPECT_EQ(seen.data, (Bytes{'s', 'a', 'v', 'e'}));
+        EXPECT_EQ(ErrorsNaming(MetadataFile()), 1) << testing::PrintToString(Lines(LogLevel::Error));
+        EXPECT_EQ(ErrorCount(), 1);
+    }
+}
+
+TEST_F(SavedGamesTest, LocallyADamagedOrOversizedSlotIsRefusedUnreadAndAnUploadReplacesIt) {
+    std::vector<testing_support::Damage> cases = testing_support::DamageOfAnyFile();
+    cases.push_back(testing_support::Sparse("one byte over the cap", LocalSavedGames::MAX_SLOT_BYTES + 1));
+    cases.push_back(testing_support::Sparse("2 GiB", std::uintmax_t{2} << 30));
+    for (const testing_support::Damage& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(DataFile().parent_path());
+        Log::ClearCapture();
+        SavedGames& games = GameServices::Use<LocalGameServices>().SavedGame();  // a launch of its own
+        damage.make(DataFile());
+        Seen seen = OpenAndRead(games, "main_save");
+        EXPECT_EQ(seen.open, SavedGameRequestStatus::Success) << "an upload may still replace it";
+        EXPECT_EQ(seen.read, SavedGameRequestStatus::InternalError);
+        EXPECT_EQ(seen.data, Bytes{});
+        EXPECT_EQ(ErrorsNaming(DataFile()), 1) << testing::PrintToString(Lines(LogLevel::Error));
+        EXPECT_EQ(ErrorCount(), 1);
+        if (std::filesystem::is_regular_file(DataFile())) {
+            EXPECT_EQ(Log::Count(LogLevel::Error, "larger than"), 1) << "refused by its size, before it is read";
+        }
+
+        const bool folder = std::filesystem::is_directory(DataFile());
+        EXPECT_EQ(Commit(games, "main_save", {4, 2}, {"Manual/auto cloud save", 1.0}),
+                  folder ? SavedGameRequestStatus::InternalError : SavedGameRequestStatus::Success);
+        if (!folder) {
+            EXPECT_EQ(OpenAndRead(games, "main_save").data, (Bytes{4, 2}));
+        }
+    }
+    testing_support::WriteText(DataFile(), std::string(LocalSavedGames::MAX_SLOT_BYTES, 'x'));
+    EXPECT_EQ(OpenAndRead(GameServices::Get().SavedGame(), "main_save").data.size(), LocalSavedGames::MAX_SLOT_BYTES) << "the cap itself is read";
+}
+
+TEST_F(SavedGamesTest, LocallyACommitThatFailsAtAnyFileStepLeavesTheOldPairOrTheNewAndAnswersWhichOne) {
+    // Up to each file's rename: a failed step leaves the folder as a kill just before it would.
+    AtEachCommitStep(false, [&](int failing) -> std::optional<SavedGameRequestStatus> {
+        AtomicFile::SetFaultHookForTesting([failing, n = 0](AtomicFile::Step step, const std::string&) mutable {
+            if (step == AtomicFile::Step::SyncFolder) return 0;
+            return ++n == failing ? ENOSPC : 0;
+        });
+        return Commit(GameServices::Get().SavedGame(), "main_save", newData, {"new", 2.0});
+    });
+}
+
+TEST_F(SavedGamesTest, LocallyAKillBeforeAnyFileStepOfACommitLeavesTheOldPairOrTheNew) {
+    AtEachCommitStep(true, [&](int killing) -> std::optional<SavedGameRequestStatus> {
+        EXPECT_EXIT(
+            {
+                AtomicFile::SetFaultHookForTesting([killing, n = 0](AtomicFile::Step, const std::string&) mutable {
+                    if (++n == killing) ::raise(SIGKILL);
+                    return 0;
+                });
+                Commit(GameServices::Get().SavedGame(), "main_save", newData, {"new", 2.0});
+                ::raise(SIGKILL);  // past the last step
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        return std::nullopt;
+    });
+}
+
+TEST_F(SavedGamesTest, AnAnswerThatThrowsCostsNoOtherAnswerOfItsFrame) {
+    GameServices& services = GameServices::Get();
+    SavedGames& games = services.SavedGame();
+    int answered = 0;
+    std::optional<bool> signedIn;
+    auto open = [&](bool throws) {
+        games.OpenWithAutomaticConflictResolution("main_save", SavedGameDataSource::ReadCacheOrNetwork,
+                                                  SavedGameConflictResolution::UseLongestPlaytime, token,
+                                                  [&, throws](auto, auto) {
+                                                      ++answered;
+                                                      if (throws) throw std::runtime_error("caller failed");
+                                                  });
+    };
+    open(true);
+    open(false);
+    services.Authenticate([&](bool ok) {
+        signedIn = ok;
+        throw std::runtime_error("caller failed");
+    });
+    services.Authenticate([&](bool ok) { signedIn = ok; });
+    Step();
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(signedIn, true);
+    EXPECT_FALSE(games.answerPending());
+    EXPECT_FALSE(services.answerPending());
+    EXPECT_EQ(ErrorCount(), 2);
 }
 
 TEST_F(SavedGamesTest, LocallyASlotNameCannotLeaveTheCloudFolder) {
