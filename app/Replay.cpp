@@ -1,9 +1,9 @@
 #include "app/Replay.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -64,24 +64,22 @@ bool ReadEvent(const Json& j, size_t index, ReplayEvent& out, std::string& error
 }  // namespace
 
 std::optional<Replay> Replay::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "can't open " + path;
+    engine::ReadRefusal refusal;
+    const std::optional<std::string> text = engine::ReadFileBounded(path, MAX_FILE_BYTES, &refusal);
+    if (!text) {
+        if (error) {
+            switch (refusal.kind) {
+                case engine::ReadRefusal::Kind::CantRead: *error = "can't open " + path; break;
+                case engine::ReadRefusal::Kind::NotRegularFile: *error = path + ": not a regular file"; break;
+                case engine::ReadRefusal::Kind::TooLarge:
+                    *error = path + ": larger than " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) +
+                             " MiB, the most a replay file may hold";
+                    break;
+            }
+        }
         return std::nullopt;
     }
-    // Read in pieces and stop past the limit, so /dev/zero or a huge file can't exhaust memory.
-    std::string text;
-    char chunk[64 * 1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > MAX_FILE_BYTES) {
-            if (error)
-                *error = path + ": larger than " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) +
-                         " MiB, the most a replay file may hold";
-            return std::nullopt;
-        }
-    }
-    auto replay = Parse(text, error);
+    auto replay = Parse(*text, error);
     if (!replay && error) *error = path + ": " + *error;
     return replay;
 }

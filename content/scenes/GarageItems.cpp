@@ -1,12 +1,11 @@
 #include "content/scenes/GarageItems.h"
 
-#include <cstdint>
-#include <fstream>
-#include <system_error>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "content/common/DataFields.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Core.h"
 #include "platform/services/ContentFolder.h"
 
@@ -71,20 +70,10 @@ Table GarageItems::Load(const std::filesystem::path& file) {
         engine::Log::Error(name + " " + why + "; the garage has no rows.");
         return Table(CATEGORY_COUNT);
     };
-    const std::string tooLarge = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return none("can't be read");
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) return none("can't be read");
-    if (size > MAX_FILE_BYTES) return none(tooLarge);
-    std::ifstream in(file, std::ios::binary);
-    // One byte past the cap shows a file that grew since its size was taken.
-    std::string text(static_cast<size_t>(MAX_FILE_BYTES) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || !in.is_open()) return none("can't be read");
-    if (in.gcount() > static_cast<std::streamsize>(MAX_FILE_BYTES)) return none(tooLarge);
-    text.resize(static_cast<size_t>(in.gcount()));
-    return Parse(text, name);
+    engine::ReadRefusal refusal;
+    const std::optional<std::string> text = engine::ReadFileBounded(file, MAX_FILE_BYTES, &refusal);
+    if (!text) return none(refusal.kind == engine::ReadRefusal::Kind::TooLarge ? refusal.reason : "can't be read");
+    return Parse(*text, name);
 }
 
 const std::vector<GarageItems::Entry>& GarageItems::Rows(Category c) {

@@ -174,7 +174,7 @@ TEST_F(VelbrookExecutableTest, TheSameSeedDrawsTheSameChallengeLevelAndNoSeedDra
 TEST_F(VelbrookExecutableTest, AnEndlessReplayFileIsRefusedUnread) {
     const Outcome run = Velbrook("--replay /dev/zero");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "velbrook: bad replay: /dev/zero: larger than 4 MiB, the most a replay file may hold\n");
+    EXPECT_EQ(run.err, "velbrook: bad replay: /dev/zero: not a regular file\n");
 }
 
 TEST_F(VelbrookExecutableTest, ASessionThatCannotSaveExitsWithAFailureAfterItsRecord) {
