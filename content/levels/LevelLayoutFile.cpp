@@ -1,15 +1,14 @@
 #include "content/levels/LevelLayoutFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/common/DataFields.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 
 namespace velbrook::content {
@@ -521,14 +520,14 @@ std::shared_ptr<const LevelLayoutFile> LevelLayoutFile::Parse(std::string_view t
 }
 
 std::shared_ptr<const LevelLayoutFile> LevelLayoutFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Can't read the level layout " + file.string() + ".");
+    engine::ReadRefusal refusal;
+    const std::optional<std::string> text = engine::ReadFileBounded(file, MAX_FILE_BYTES, &refusal);
+    if (!text) {
+        const std::string why = refusal.kind == engine::ReadRefusal::Kind::CantRead ? "" : ": it " + refusal.reason;
+        engine::Log::Error("Can't read the level layout " + file.string() + why + ".");
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    return Parse(*text, file.filename().string());
 }
 
 std::vector<int> LevelLayoutFile::LevelNumbers() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -164,7 +165,11 @@ public:
     /// Parses a file's text; `origin` (the file name) starts every log line. Null when the
     /// text is not a layout file at all (logged).
     static std::shared_ptr<const LevelLayoutFile> Parse(std::string_view text, std::string origin);
+    /// Null when the file can't be read, isn't a regular file or holds more than
+    /// MAX_FILE_BYTES (one error naming it), or when Parse gives null.
     static std::shared_ptr<const LevelLayoutFile> Load(const std::filesystem::path& file);
+    /// Far above the largest shipped file (about 12 KB); a larger one is refused unread.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
 
     const std::string& origin() const { return origin_; }
     int mode() const { return mode_; }

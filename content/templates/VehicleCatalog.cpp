@@ -1,10 +1,10 @@
 #include "content/templates/VehicleCatalog.h"
 
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include "content/common/DataFields.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 #include "platform/services/ContentFolder.h"
 
@@ -139,14 +139,14 @@ std::vector<VehicleDef> VehicleCatalog::Parse(std::string_view text, std::string
 }
 
 std::vector<VehicleDef> VehicleCatalog::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Can't read the garage file " + file.string() + ".");
+    engine::ReadRefusal refusal;
+    const std::optional<std::string> text = engine::ReadFileBounded(file, MAX_FILE_BYTES, &refusal);
+    if (!text) {
+        const std::string why = refusal.kind == engine::ReadRefusal::Kind::CantRead ? "" : ": it " + refusal.reason;
+        engine::Log::Error("Can't read the garage file " + file.string() + why + ".");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    return Parse(*text, file.filename().string());
 }
 
 const std::vector<VehicleDef>& VehicleCatalog::Garage() {

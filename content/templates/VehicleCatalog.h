@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,11 @@ public:
 
     /// Vehicles of a garage file's text, in file order; `origin` names it in log lines.
     static std::vector<VehicleDef> Parse(std::string_view text, std::string_view origin);
+    /// Nothing, with one error naming the file, when it can't be read, isn't a regular file or
+    /// holds more than MAX_FILE_BYTES.
     static std::vector<VehicleDef> Load(const std::filesystem::path& file);
+    /// Far above the shipped garage (about 9 KB); a larger file is refused unread.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 256 * 1024;
     /// The game's garage, read once per process.
     static const std::vector<VehicleDef>& Garage();
     /// The garage's vehicle `id`, or nullptr.
