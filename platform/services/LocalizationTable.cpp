@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 #include "platform/services/ContentFolder.h"
 #include "platform/ui/LocalizedText.h"
@@ -41,15 +41,17 @@ void LocalizationTable::Clear() {
 }
 
 bool LocalizationTable::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    ReadRefusal refusal;
+    const std::optional<std::string> text = ReadFileBounded(file, kMaxFileBytes, &refusal);
+    if (!text) {
         Clear();
-        Log::Warning("Localization: cannot read '" + file.string() + "'.");
+        if (refusal.kind == ReadRefusal::Kind::CantRead)
+            Log::Warning("Localization: cannot read '" + file.string() + "'.");
+        else
+            Log::Warning("Localization: '" + file.string() + "' " + refusal.reason + ".");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadFromString(text.str(), file.string());
+    return LoadFromString(*text, file.string());
 }
 
 bool LocalizationTable::LoadFromString(std::string_view json, std::string_view origin) {

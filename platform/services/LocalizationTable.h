@@ -20,13 +20,16 @@ namespace engine {
 class LocalizationTable final : public EngineService {
 public:
     static constexpr std::string_view kFallbackLanguage = "English";
+    /// Far above the shipped table (about 10 KB); a larger file is refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
     LocalizationTable();
     /// The table of the running engine.
     static LocalizationTable& Get();
 
-    /// Replaces the table with a file's. False, with a warning, when the file cannot be read or
-    /// parsed; the table is then empty but for English.
+    /// Replaces the table with a file's. False, with a warning, when the file cannot be read,
+    /// is not a regular file, holds more than kMaxFileBytes or does not parse; the table is
+    /// then empty but for English.
     bool Load(const std::filesystem::path& file);
     bool LoadFromString(std::string_view json, std::string_view origin = "text");
     static std::filesystem::path DefaultFile();

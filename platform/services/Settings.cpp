@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 #include "platform/services/ContentFolder.h"
 
@@ -29,12 +30,16 @@ bool LoadInto(Store& store, const std::filesystem::path& file) {
     store.loaded = true;
     store.values = nlohmann::json::object();
     store.warnedKeys.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("Settings: cannot read '" + file.string() + "'; using built-in defaults.");
+    ReadRefusal refusal;
+    const std::optional<std::string> text = ReadFileBounded(file, Settings::kMaxFileBytes, &refusal);
+    if (!text) {
+        if (refusal.kind == ReadRefusal::Kind::CantRead)
+            Log::Warning("Settings: cannot read '" + file.string() + "'; using built-in defaults.");
+        else
+            Log::Warning("Settings: '" + file.string() + "' " + refusal.reason + "; using built-in defaults.");
         return false;
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) {
         Log::Warning("Settings: '" + file.string() +
                      "' is not a JSON object; using built-in defaults.");

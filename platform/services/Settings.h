@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,8 +18,11 @@ public:
     static bool Has(std::string_view key);
 
     /// Replaces every value with the file's. False, with a warning, when the file cannot be
-    /// read or is not a JSON object; the values are then empty (all reads give defaults).
+    /// read, is not a regular file, holds more than kMaxFileBytes or is not a JSON object; the
+    /// values are then empty (all reads give defaults).
     static bool Load(const std::filesystem::path& file);
+    /// Far above the shipped file (about 1 KB); a larger one is refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
     /// Sets one value over what the file gave (start-up options, tests).
     static void SetString(std::string key, std::string value);
     static void SetInt(std::string key, int value);
