@@ -102,5 +102,14 @@ TEST_F(ReplayTest, AFileUpToTheSizeLimitIsReadAndOnePastItIsRefused) {
     }
 }
 
+TEST_F(ReplayTest, AReplayThatIsNotARegularFileIsRefusedUnread) {
+    const std::filesystem::path endless = dataDir / "endless.json";
+    std::filesystem::create_symlink("/dev/zero", endless);
+    std::string error;
+    EXPECT_FALSE(Replay::Load(endless.string(), &error));
+    EXPECT_EQ(error, endless.string() + ": not a regular file");
+    std::filesystem::remove(endless);
+}
+
 }  // namespace
 }  // namespace velbrook::app

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,9 +290,27 @@ TEST_F(LevelLayoutTest, FilesThatAreNotLayoutsGiveNoLevels) {
         EXPECT_EQ(LevelLayoutFile::Parse(c.text, "broken.json"), nullptr) << c.text;
         EXPECT_EQ(Log::Count(LogLevel::Error, c.line), 1) << Joined(Lines(LogLevel::Error));
     }
-    Log::ClearCapture();
-    EXPECT_EQ(LevelLayoutFile::Load(dataDir / "missing.json"), nullptr);
-    EXPECT_EQ(Log::Count(LogLevel::Error, "Can't read the level layout"), 1);
+    const std::filesystem::path file = dataDir / "car.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    } unread[] = {
+        {"missing", [] {}, "Can't read the level layout " + file.string() + "."},
+        {"too large", [&] { std::ofstream(file) << std::string(LevelLayoutFile::MAX_FILE_BYTES + 1, ' '); },
+         "Can't read the level layout " + file.string() + ": it is larger than 1048576 bytes."},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "Can't read the level layout " + file.string() + ": it is not a regular file."},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        std::filesystem::remove(file);
+        c.make();
+        EXPECT_EQ(LevelLayoutFile::Load(file), nullptr);
+        EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{c.line});
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(LevelLayoutTest, ALevelTwoFilesDefineStaysWithTheFirstFile) {

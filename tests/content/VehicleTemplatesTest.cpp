@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -440,6 +443,30 @@ TEST_F(VehicleTemplatesTest, ABadGarageEntryIsLoggedAndLeftOutTheOthersLoad) {
     Log::ClearCapture();
     EXPECT_TRUE(VehicleCatalog::Parse("[1, 2]", "list.json").empty());
     EXPECT_EQ(Log::Count(LogLevel::Error, "list.json: not a garage file"), 1);
+}
+
+TEST_F(VehicleTemplatesTest, AGarageFileThatCantBeReadIsOneErrorNamingItAndGivesNoVehicles) {
+    const std::filesystem::path file = dataDir / "vehicles.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"missing", [] {}, "Can't read the garage file " + file.string() + "."},
+        {"too large", [&] { std::ofstream(file) << std::string(VehicleCatalog::MAX_FILE_BYTES + 1, ' '); },
+         "Can't read the garage file " + file.string() + ": it is larger than 262144 bytes."},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "Can't read the garage file " + file.string() + ": it is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        std::filesystem::remove(file);
+        c.make();
+        EXPECT_TRUE(VehicleCatalog::Load(file).empty());
+        EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{c.line});
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

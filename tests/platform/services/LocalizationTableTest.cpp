@@ -1,5 +1,9 @@
 #include "platform/services/LocalizationTable.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"
@@ -57,6 +61,33 @@ TEST_F(LocalizationTableTest, ABrokenTableLeavesEnglishAndTheKeys) {
         EXPECT_EQ(Table().GetText("MainMenu_Level"), "MainMenu_Level");
         EXPECT_EQ(WarningCount(), 1) << json;
     }
+}
+
+TEST_F(LocalizationTableTest, AFileThatCantBeReadIsOneWarningNamingItAndLeavesEnglishAndTheKeys) {
+    const std::filesystem::path file = dataDir / "localization.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"missing", [] {}, "Localization: cannot read '" + file.string() + "'."},
+        {"too large", [&] { std::ofstream(file) << std::string(LocalizationTable::kMaxFileBytes + 1, ' '); },
+         "Localization: '" + file.string() + "' is larger than 1048576 bytes."},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "Localization: '" + file.string() + "' is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadSmallTable();
+        engine::Log::ClearCapture();
+        std::filesystem::remove(file);
+        c.make();
+        EXPECT_FALSE(Table().Load(file));
+        EXPECT_EQ(Lines(engine::LogLevel::Warning), std::vector<std::string>{c.line});
+        EXPECT_EQ(Table().Languages(), std::vector<std::string>{"English"});
+        EXPECT_EQ(Table().GetText("Hello"), "Hello");
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(LocalizationTableTest, ShippedTableHasTheSeventeenLanguagesAndEveryKeyInEnglish) {

@@ -1,6 +1,8 @@
 #include "platform/services/Settings.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/EngineFixture.h"
 
@@ -44,9 +46,28 @@ TEST_F(SettingsTest, AnUnreadableFileLeavesOnlyDefaults) {
         EXPECT_EQ(engine::Settings::GetString("name", "d"), "d");
         EXPECT_EQ(WarningCount(), 1) << text;
     }
-    engine::Log::ClearCapture();
-    EXPECT_FALSE(engine::Settings::Load(dataDir / "absent.json"));
-    EXPECT_EQ(WarningCount(), 1);
+    const std::filesystem::path file = dataDir / "settings.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    } unread[] = {
+        {"missing", [] {}, "Settings: cannot read '" + file.string() + "'; using built-in defaults."},
+        {"too large", [&] { std::ofstream(file) << std::string(engine::Settings::kMaxFileBytes + 1, ' '); },
+         "Settings: '" + file.string() + "' is larger than 65536 bytes; using built-in defaults."},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "Settings: '" + file.string() + "' is not a regular file; using built-in defaults."},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::SetString("name", "set");
+        engine::Log::ClearCapture();
+        std::filesystem::remove(file);
+        c.make();
+        EXPECT_FALSE(engine::Settings::Load(file));
+        EXPECT_EQ(engine::Settings::GetString("name", "d"), "d");
+        EXPECT_EQ(Lines(engine::LogLevel::Warning), std::vector<std::string>{c.line});
+    }
 }
 
 TEST_F(SettingsTest, ValuesSetInCodeStandOverTheFile) {
