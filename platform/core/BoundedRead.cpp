@@ -32,6 +32,7 @@ std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, st
     auto refuse = [&](Kind kind) -> std::optional<std::string> {
         if (refusal) {
             refusal->kind = kind;
+            refusal->error = kind == Kind::CantRead ? errno : 0;
             switch (kind) {
                 case Kind::CantRead: refusal->reason = "can't be read"; break;
                 case Kind::NotRegularFile: refusal->reason = "is not a regular file"; break;
@@ -42,7 +43,7 @@ std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, st
     };
     // Non-blocking, so a pipe put where the file should be can't stall the open; the type is
     // taken from the open descriptor, so the file can't be swapped between check and read.
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) return refuse(Kind::CantRead);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return refuse(Kind::CantRead);

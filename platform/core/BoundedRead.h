@@ -13,6 +13,8 @@ struct ReadRefusal {
     enum class Kind { CantRead, NotRegularFile, TooLarge };
     Kind kind = Kind::CantRead;
     std::string reason;
+    /// The system's errno when the open or a read failed (ENOENT: there is no such file).
+    int error = 0;
 };
 
 /// The whole text of a file from outside (content, settings, replays), or nothing when it is

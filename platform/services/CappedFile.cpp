@@ -1,57 +1,33 @@
 #include "platform/services/CappedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "platform/core/BoundedRead.h"
 
 namespace engine {
 
 CappedFile::Bytes CappedFile::ReadBytes(const std::filesystem::path& path, std::size_t maxBytes) {
     Bytes result;
-    auto refuse = [&](const std::string& why) {
-        result.outcome = Outcome::Refused;
-        result.data.clear();
-        result.problem = path.string() + ": " + why;
+    ReadRefusal refusal;
+    const std::optional<std::string> text = ReadFileBounded(path, maxBytes, &refusal);
+    if (text) {
+        result.data.assign(text->begin(), text->end());
+        result.outcome = Outcome::Read;
         return result;
-    };
-    // Non-blocking, so that a pipe in the file's place answers at once instead of waiting.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) return result;
-        return refuse(std::string("could not be opened (") + std::strerror(error) + ")");
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return refuse(std::string("could not be read (") + std::strerror(errno) + ")");
-    if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return refuse("larger than " + std::to_string(maxBytes) + " bytes (" + std::to_string(info.st_size) + ")");
-
-    result.data.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == result.data.size()) {
-            if (got > maxBytes) return refuse("grew past " + std::to_string(maxBytes) + " bytes while read");
-            result.data.resize(std::min(maxBytes + 1, got * 2 + 1));
-        }
-        const ssize_t n = ::read(fd, result.data.data() + got, result.data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return refuse(std::string("could not be read (") + std::strerror(errno) + ")");
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+    if (refusal.kind == ReadRefusal::Kind::CantRead && refusal.error == ENOENT) return result;
+    result.outcome = Outcome::Refused;
+    switch (refusal.kind) {
+        case ReadRefusal::Kind::CantRead:
+            result.problem = path.string() + ": could not be read (" + std::strerror(refusal.error) + ")";
+            break;
+        case ReadRefusal::Kind::NotRegularFile: result.problem = path.string() + ": not a regular file"; break;
+        case ReadRefusal::Kind::TooLarge:
+            result.problem = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+            break;
     }
-    result.data.resize(got);
-    result.outcome = Outcome::Read;
     return result;
 }
 

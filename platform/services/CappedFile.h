@@ -10,10 +10,10 @@
 
 namespace engine {
 
-/// Whole-file reads of files from outside the program (slots, state files): only a regular
-/// file is read, its size is checked before any byte is, a file that grows past the limit
-/// while it is read is refused too, and opening never waits on a pipe. A refusal carries one
-/// line naming the file and the reason.
+/// Whole-file reads of files from outside the program (slots, state files) through
+/// ReadFileBounded: only a regular file is read, its size is checked before any byte is, a
+/// file that grows past the limit while it is read is refused too, and opening never waits on
+/// a pipe. A refusal carries one line naming the file and the reason.
 class CappedFile {
 public:
     enum class Outcome { Missing, Read, Refused };

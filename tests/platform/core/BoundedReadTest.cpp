@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,9 +39,10 @@ TEST_F(BoundedReadTest, GivesTheWholeFileUpToTheCapAndRefusesAnythingElseWithIts
         std::optional<std::string> text;  ///< what the read gives; none: refused
         Kind kind;
         const char* reason;
+        int error = 0;  ///< the errno a refusal carries
     };
     const Case cases[] = {
-        {"missing", [&] { return file; }, std::nullopt, Kind::CantRead, "can't be read"},
+        {"missing", [&] { return file; }, std::nullopt, Kind::CantRead, "can't be read", ENOENT},
         {"empty", [&] { return write(""); }, "", {}, ""},
         {"at the cap", [&] { return write(std::string(kCap, 'a')); }, std::string(kCap, 'a'), {}, ""},
         {"one over the cap", [&] { return write(std::string(kCap + 1, 'a')); }, std::nullopt, Kind::TooLarge,
@@ -70,6 +73,7 @@ TEST_F(BoundedReadTest, GivesTheWholeFileUpToTheCapAndRefusesAnythingElseWithIts
         } else {
             EXPECT_EQ(refusal.kind, c.kind);
             EXPECT_EQ(refusal.reason, c.reason);
+            EXPECT_EQ(refusal.error, c.error);
         }
     }
     std::filesystem::remove_all(file);
