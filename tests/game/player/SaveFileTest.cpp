@@ -28,7 +28,7 @@ Flags FlagsOf(const PlayerDataManager& r) {
 void FailReplacing(const fs::path& target, engine::AtomicFile::Step step, int error = ENOSPC) {
     engine::AtomicFile::SetFaultHookForTesting(
         [=, t = target.string()](engine::AtomicFile::Step s, const std::string& path) {
-            return s == step && (path == t || path == t + ".tmp") ? error : 0;
+            return s == step && path == t ? error : 0;
         });
 }
 
@@ -46,7 +46,7 @@ TEST_F(SaveFileTest, FirstLaunchCreatesAndSavesADefaultRecord) {
     ASSERT_TRUE(fs::exists(preferredPath()));
     EXPECT_EQ(ReadFile(legacyPath()), ReadFile(preferredPath()));
     EXPECT_FALSE(fs::exists(backupPath()));
-    EXPECT_FALSE(fs::exists(preferredPath().string() + ".tmp"));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     const SaveData saved = ReadRecord(preferredPath());
     EXPECT_EQ(saved, Access::Build(r));
     EXPECT_EQ(saved.save_utc_ticks, now);
@@ -154,8 +154,9 @@ TEST_F(SaveFileTest, AFailedMigrationWriteKeepsTheLoadedRecordAndTheLegacyFile) 
     PlayerDataManager& r = Record();
 
     EXPECT_EQ(WarningCount("Failed migrating Velbrook save to preferred path: Could not close '" +
-                           preferredPath().string() + ".tmp': No space left on device"),
+                           preferredPath().string() + ".tmp."),
               1);
+    EXPECT_EQ(WarningCount("': No space left on device"), 1);
     EXPECT_EQ(ErrorCount(), 0);
     EXPECT_EQ(InfoCount("Migrated"), 0);
     EXPECT_EQ(WarningCount("Creating fresh"), 0);
@@ -164,7 +165,7 @@ TEST_F(SaveFileTest, AFailedMigrationWriteKeepsTheLoadedRecordAndTheLegacyFile) 
     EXPECT_EQ(r.LevelsFinishedTrailer(), 4);
     EXPECT_EQ(r.GetCurrentMoney(), 1500);
     EXPECT_FALSE(fs::exists(preferredPath()));
-    EXPECT_FALSE(fs::exists(preferredPath().string() + ".tmp"));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     EXPECT_EQ(ReadFile(legacyPath()), legacy);
 
     // Once the disk has room, the next save carries the loaded progress to both files.
@@ -440,7 +441,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousFileWhole) {
     PlayerDataManager& r = Record();
     const Bytes before = ReadFile(preferredPath());
     // The temporary file cannot be created: the write fails before the target is touched.
-    fs::create_directory(preferredPath().string() + ".tmp");
+    FailReplacing(preferredPath(), engine::AtomicFile::Step::Create, EACCES);
     r.SetCurrentMoney(true, 10);
     r.SavePlayerData();
     EXPECT_EQ(ErrorCount("SavePlayerData failed: "), 1);
@@ -464,14 +465,14 @@ TEST_F(SaveFileTest, AFailedBackupCopyKeepsTheOldBackupWhole) {
         EXPECT_EQ(ErrorCount("SavePlayerData failed: system_error: "), 1);
         EXPECT_EQ(ReadFile(backupPath()), backup);
         EXPECT_EQ(ReadFile(preferredPath()), preferred);  // the save stops before the file
-        EXPECT_FALSE(fs::exists(backupPath().string() + ".tmp"));
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     }
 }
 
 TEST_F(SaveFileTest, AFailedLegacyWriteIsAWarningAndTheSaveStands) {
     PlayerDataManager& r = Record();
     const Bytes legacyBefore = ReadFile(legacyPath());
-    fs::create_directory(legacyPath().string() + ".tmp");
+    FailReplacing(legacyPath(), engine::AtomicFile::Step::Create, EACCES);
     r.SetCurrentMoney(true, 10);
     r.SavePlayerData();
     EXPECT_EQ(WarningCount("Failed writing legacy Velbrook save path: "), 1);

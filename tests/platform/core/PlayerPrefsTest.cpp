@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/AtomicFile.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FolderEntries.h"
 
 using engine::AtomicFile;
 using engine::PlayerPrefs;
@@ -45,7 +47,8 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
                                                                   PlayerPrefs::FilePath() + "': "),
                   1);
         EXPECT_EQ(FileText(), before);
-        EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath() + ".tmp"));
+        EXPECT_EQ(testing_support::EntryNames(dataDir),
+                  std::vector<std::string>{"playerprefs.txt"});
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("BestTime_1_2"), 30.0f);  // kept for this launch
     }
     AtomicFile::SetFaultHookForTesting({});
