@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/format/NrbfReader.h"
 #include "platform/format/NrbfWriter.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -418,6 +419,83 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
         EXPECT_TRUE(Access::SignatureValid(saved));
         EXPECT_EQ(saved.money, 0);
         EXPECT_EQ(ReadFile(backupPath()), c.file);  // the damaged file, kept by the save
+    }
+}
+
+// The most a save file may hold.
+constexpr std::size_t kSaveCap = 16u << 20;
+
+// A signed save of exactly `size` bytes: the record with an unknown text member, which the
+// reader skips.
+Bytes SaveOfSize(std::size_t size) {
+    engine::NrbfClassRecord record =
+        engine::NrbfReader::ReadSingleClassRecord(Access::Encode(SignedRecord())).value();
+    constexpr std::size_t kStart = 1u << 22;  // the text's length prefix keeps its size beyond
+    record.members.push_back({"padding", engine::NrbfBinaryType::String, std::string(kStart, 'x')});
+    const std::size_t base = engine::NrbfWriter::Write(record).size();
+    std::get<std::string>(record.members.back().value).resize(kStart + size - base, 'x');
+    return engine::NrbfWriter::Write(record);
+}
+
+TEST_F(SaveFileTest, ASaveFileAtTheCapIsRead) {
+    WriteFile(preferredPath(), SaveOfSize(kSaveCap));
+    ASSERT_EQ(fs::file_size(preferredPath()), kSaveCap);
+    PlayerDataManager& r = Record();
+    EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid | Signed save valid."), 1);
+    EXPECT_EQ(r.GetCurrentMoney(), 1500);
+    EXPECT_EQ(r.LevelsFinished(), 12);
+    EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Error));
+}
+
+TEST_F(SaveFileTest, ASaveFileOverTheCapIsRefusedWithOneErrorNamingItAndTheLoadRecovers) {
+    enum class Outcome { Backup, Legacy, Fresh };
+    struct Case {
+        const char* what;
+        bool preferredOver, backupOver, legacyOver;
+        bool backupWhole, legacyWhole;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"save over, whole backup", true, false, false, true, false, Outcome::Backup},
+        {"save over, whole legacy copy", true, false, false, false, true, Outcome::Legacy},
+        {"save and backup over", true, true, false, false, false, Outcome::Fresh},
+        {"legacy copy over, alone", false, false, true, false, false, Outcome::Fresh},
+    };
+    const Bytes over = SaveOfSize(kSaveCap + 1);
+    const Bytes whole = Access::Encode(SignedRecord());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(profileDir());
+        fs::remove(legacyPath());
+        engine::Log::ClearCapture();
+        Relaunch();
+        if (c.preferredOver) WriteFile(preferredPath(), over);
+        if (c.backupOver || c.backupWhole) WriteFile(backupPath(), c.backupOver ? over : whole);
+        if (c.legacyOver || c.legacyWhole) WriteFile(legacyPath(), c.legacyOver ? over : whole);
+
+        PlayerDataManager& r = Record();
+        for (const fs::path& file : {preferredPath(), backupPath(), legacyPath()}) {
+            const bool refused = file == preferredPath() ? c.preferredOver
+                                 : file == backupPath()  ? c.backupOver
+                                                         : c.legacyOver;
+            EXPECT_EQ(ErrorCount("Save file '" + file.string() + "' is too large (" +
+                                 std::to_string(kSaveCap + 1) + " bytes)."),
+                      refused ? 1 : 0)
+                << file;
+        }
+        const int refusals = c.preferredOver + c.backupOver + c.legacyOver;
+        EXPECT_EQ(ErrorCount(), refusals) << testing::PrintToString(Lines(engine::LogLevel::Error));
+        const bool fresh = c.outcome == Outcome::Fresh;
+        EXPECT_EQ(WarningCount("Recovered Velbrook save from backup"),
+                  c.outcome == Outcome::Backup ? 1 : 0);
+        EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"),
+                  c.outcome == Outcome::Legacy ? 1 : 0);
+        EXPECT_EQ(WarningCount("Creating fresh Velbrook save after load failure."), fresh ? 1 : 0);
+        EXPECT_EQ(r.GetCurrentMoney(), fresh ? 0 : 1500);
+        EXPECT_EQ(r.LevelsFinished(), fresh ? 0 : 12);
+        const SaveData saved = ReadRecord(preferredPath());
+        EXPECT_TRUE(Access::SignatureValid(saved));
+        EXPECT_EQ(saved.levelsFinished, fresh ? 0 : 12);
     }
 }
 
