@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -127,7 +129,11 @@ private:
                 ::close(fd);
             }
         }
-        if (error != 0) Fail(error, "Could not sync the folder of", _target);
+        // The new file is already in place: failing here would tell the caller that it is not
+        // and stop work that depends on it (a file system may refuse folder syncs outright).
+        if (error != 0)
+            Log::Warning("Could not sync the folder of '" + _target + "': " +
+                         std::generic_category().message(error) + "; the new file is in place.");
     }
 
     std::string _target;

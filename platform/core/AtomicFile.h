@@ -13,9 +13,10 @@ namespace engine {
 /// name is unique to the process and the call (`path` + ".tmp." + process id + "." + count,
 /// created exclusively), every write, the flush to the disk and the close are checked, and
 /// only then is the temporary renamed over the target and the folder synced so the new name
-/// survives a power loss. On any failure the temporary is removed, the target is left as it
-/// was and a std::system_error (or std::filesystem::filesystem_error for the rename) names the
-/// step and the file.
+/// survives a power loss. On any failure before the rename the temporary is removed, the
+/// target is left as it was and a std::system_error (or std::filesystem::filesystem_error for
+/// the rename) names the step and the file. A failed folder sync after the rename is one
+/// warning: the replacement has happened.
 class AtomicFile {
 public:
     /// Replaces `path` with `bytes`.

@@ -80,11 +80,18 @@ TEST_F(AtomicFileTest, AFailedStepLeavesTheOldFileAndNoTemporary) {
     }
 }
 
-TEST_F(AtomicFileTest, AFailedFolderSyncIsReportedAfterTheNewFileIsInPlace) {
+TEST_F(AtomicFileTest, AFailedFolderSyncAfterTheRenameIsOneWarningAndTheNewFileStands) {
     AtomicFile::SetFaultHookForTesting(
         [](Stage step, const std::string&) { return step == Stage::SyncFolder ? EIO : 0; });
-    EXPECT_THROW(AtomicFile::WriteReplacing(target(), "new"), std::system_error);
+    EXPECT_NO_THROW(AtomicFile::WriteReplacing(target(), "new"));
     EXPECT_EQ(Read(target()), "new");
+    EXPECT_EQ(WarningCount(), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning,
+                                 "Could not sync the folder of '" + target() +
+                                     "': Input/output error; the new file is in place."),
+              1);
+    EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_EQ(EntryNames(dataDir), Names{"file.txt"});
 }
 
 TEST_F(AtomicFileTest, CopyReplacesTheTargetWholeOrNotAtAll) {

@@ -57,6 +57,18 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("BestTime_1_1"), 12.5f);
 }
 
+TEST_F(PlayerPrefsTest, AFailedFolderSyncAfterTheNewFileIsInPlaceIsNoFailedSave) {
+    AtomicFile::SetFaultHookForTesting([](AtomicFile::Step step, const std::string&) {
+        return step == AtomicFile::Step::SyncFolder ? EIO : 0;
+    });
+    PlayerPrefs::SetFloat("BestTime_1_1", 12.5f);
+    EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Error));
+    EXPECT_EQ(WarningCount(), 1);
+    AtomicFile::SetFaultHookForTesting({});
+    Relaunch();
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("BestTime_1_1"), 12.5f);
+}
+
 TEST_F(PlayerPrefsTest, AStoredFloatThatIsNotFiniteReadsAsAbsent) {
     std::ofstream(PlayerPrefs::FilePath()) << "f\tBestTime_1_1\tnan\n"
                                            << "f\tBestTime_1_2\tinf\n"
