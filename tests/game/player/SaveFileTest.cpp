@@ -1,4 +1,8 @@
 // The save file: where it lives, how it is written, and every path of the start-up load.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 
@@ -545,6 +549,141 @@ TEST_F(SaveFileTest, AFailedBackupCopyKeepsTheOldBackupWhole) {
         EXPECT_EQ(ReadFile(preferredPath()), preferred);  // the save stops before the file
         EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     }
+}
+
+// The three files after one save that stopped somewhere: each is the old one or the new one.
+struct SaveFiles {
+    Bytes preferred, backup, legacy;
+};
+
+TEST_F(SaveFileTest, AFullDiskAtAnyStepOfASaveLosesNothingAndEveryFailureIsLogged) {
+    using Stage = engine::AtomicFile::Step;
+    enum class Target { Backup, Preferred, Legacy };
+    const Stage stages[] = {Stage::Create, Stage::Write,  Stage::Sync,
+                            Stage::Close,  Stage::Rename, Stage::SyncFolder};
+    for (Target target : {Target::Backup, Target::Preferred, Target::Legacy}) {
+        for (Stage stage : stages) {
+            SCOPED_TRACE(testing::Message() << "file " << static_cast<int>(target) << ", step "
+                                            << static_cast<int>(stage));
+            fs::remove_all(profileDir());
+            fs::remove(legacyPath());
+            Relaunch();
+            PlayerDataManager& r = Record();
+            r.SetCurrentMoney(true, 10);
+            r.SavePlayerData();
+            const SaveFiles before{ReadFile(preferredPath()), ReadFile(backupPath()),
+                                   ReadFile(legacyPath())};
+            engine::Log::ClearCapture();
+
+            const fs::path file = target == Target::Backup      ? backupPath()
+                                  : target == Target::Preferred ? preferredPath()
+                                                                : legacyPath();
+            FailReplacing(file, stage);
+            r.SetCurrentMoney(true, 10);
+            r.SavePlayerData();
+            engine::AtomicFile::SetFaultHookForTesting({});
+
+            // Only a failure before the rename stops anything; the legacy copy's is a warning.
+            const bool replaced = stage == Stage::SyncFolder;
+            const bool saveFailed = !replaced && target != Target::Legacy;
+            EXPECT_EQ(ErrorCount("SavePlayerData failed: "), saveFailed ? 1 : 0);
+            EXPECT_EQ(ErrorCount(), saveFailed ? 1 : 0);
+            EXPECT_EQ(WarningCount("Failed writing legacy Velbrook save path: "),
+                      !replaced && target == Target::Legacy ? 1 : 0);
+            EXPECT_EQ(WarningCount("Could not sync the folder of '" + file.string() + "'"),
+                      replaced ? 1 : 0);
+            EXPECT_EQ(WarningCount(), saveFailed ? 0 : 1);
+
+            const bool backupCopied = target != Target::Backup || replaced;
+            const bool preferredWritten = !saveFailed;
+            const bool legacyWritten = preferredWritten && (target != Target::Legacy || replaced);
+            EXPECT_EQ(ReadFile(backupPath()), backupCopied ? before.preferred : before.backup);
+            EXPECT_EQ(ReadRecord(preferredPath()).money, preferredWritten ? 20 : 10);
+            if (!preferredWritten) {
+                EXPECT_EQ(ReadFile(preferredPath()), before.preferred);
+            }
+            EXPECT_EQ(ReadRecord(legacyPath()).money, legacyWritten ? 20 : 10);
+            if (!legacyWritten) {
+                EXPECT_EQ(ReadFile(legacyPath()), before.legacy);
+            }
+            EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+            EXPECT_EQ(r.GetCurrentMoney(), 20) << "the live record keeps its coins";
+
+            engine::Log::ClearCapture();
+            Relaunch();
+            EXPECT_EQ(Record().GetCurrentMoney(), preferredWritten ? 20 : 10);
+            EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"), 1);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, AKillAtAnyStepOfASaveLeavesEveryFileWholeAndTheNextStartLoadsIt) {
+    // The save is killed (SIGKILL, no clean-up) before its k-th file step, for every k, until
+    // a save runs to its end.
+    bool completed = false;
+    int kills = 0;
+    for (int k = 1; k < 100 && !completed; ++k) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        fs::remove_all(profileDir());
+        fs::remove(legacyPath());
+        Relaunch();
+        PlayerDataManager& r = Record();
+        r.SetCurrentMoney(true, 10);
+        r.SavePlayerData();
+        const SaveFiles before{ReadFile(preferredPath()), ReadFile(backupPath()),
+                               ReadFile(legacyPath())};
+        r.SetCurrentMoney(true, 10);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::AtomicFile::SetFaultHookForTesting(
+                [k, n = 0](engine::AtomicFile::Step, const std::string&) mutable {
+                    if (++n == k) ::kill(::getpid(), SIGKILL);
+                    return 0;
+                });
+            r.SavePlayerData();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!completed) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            ++kills;
+        }
+
+        // Each file is the old one or the new one, whole.
+        const SaveData preferred = ReadRecord(preferredPath());
+        EXPECT_TRUE(Access::SignatureValid(preferred));
+        if (preferred.money != 20) {
+            EXPECT_EQ(ReadFile(preferredPath()), before.preferred);
+        }
+        const Bytes backup = ReadFile(backupPath());
+        EXPECT_TRUE(backup == before.backup || backup == before.preferred);
+        const SaveData legacy = ReadRecord(legacyPath());
+        EXPECT_TRUE(Access::SignatureValid(legacy));
+        if (legacy.money != 20) {
+            EXPECT_EQ(ReadFile(legacyPath()), before.legacy);
+        }
+        if (completed) {
+            EXPECT_EQ(preferred.money, 20);
+            EXPECT_EQ(legacy.money, 20);
+            EXPECT_EQ(backup, before.preferred);
+        }
+
+        // The next start loads what the file holds and saves again past any leftover.
+        engine::Log::ClearCapture();
+        Relaunch();
+        PlayerDataManager& next = Record();
+        EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"), 1);
+        EXPECT_EQ(next.GetCurrentMoney(), preferred.money);
+        next.SavePlayerData();
+        EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Error));
+        EXPECT_EQ(WarningCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Warning));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(kills, 18) << "six steps for each of the backup, the save and the legacy copy";
 }
 
 TEST_F(SaveFileTest, AFailedLegacyWriteIsAWarningAndTheSaveStands) {
