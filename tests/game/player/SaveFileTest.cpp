@@ -14,7 +14,25 @@
 namespace player_test {
 namespace {
 
-using SaveFileTest = PlayerFixture;
+// The three files of a save, as they were before a save that stops somewhere.
+struct SaveFiles {
+    Bytes preferred, backup, legacy;
+};
+
+class SaveFileTest : public PlayerFixture {
+protected:
+    /// A new player's launch that has saved 10 coins, so the save, its backup and the legacy
+    /// copy all exist; the files as they are then.
+    SaveFiles StartWithAllThreeFiles() {
+        fs::remove_all(profileDir());
+        fs::remove(legacyPath());
+        Relaunch();
+        PlayerDataManager& r = Record();
+        r.SetCurrentMoney(true, 10);
+        r.SavePlayerData();
+        return {ReadFile(preferredPath()), ReadFile(backupPath()), ReadFile(legacyPath())};
+    }
+};
 
 struct Flags {
     bool hadPhysicalSave, createdDefault, firstSession, firstTimePlay;
@@ -551,11 +569,6 @@ TEST_F(SaveFileTest, AFailedBackupCopyKeepsTheOldBackupWhole) {
     }
 }
 
-// The three files after one save that stopped somewhere: each is the old one or the new one.
-struct SaveFiles {
-    Bytes preferred, backup, legacy;
-};
-
 TEST_F(SaveFileTest, AFullDiskAtAnyStepOfASaveLosesNothingAndEveryFailureIsLogged) {
     using Stage = engine::AtomicFile::Step;
     enum class Target { Backup, Preferred, Legacy };
@@ -565,14 +578,8 @@ TEST_F(SaveFileTest, AFullDiskAtAnyStepOfASaveLosesNothingAndEveryFailureIsLogge
         for (Stage stage : stages) {
             SCOPED_TRACE(testing::Message() << "file " << static_cast<int>(target) << ", step "
                                             << static_cast<int>(stage));
-            fs::remove_all(profileDir());
-            fs::remove(legacyPath());
-            Relaunch();
+            const SaveFiles before = StartWithAllThreeFiles();
             PlayerDataManager& r = Record();
-            r.SetCurrentMoney(true, 10);
-            r.SavePlayerData();
-            const SaveFiles before{ReadFile(preferredPath()), ReadFile(backupPath()),
-                                   ReadFile(legacyPath())};
             engine::Log::ClearCapture();
 
             const fs::path file = target == Target::Backup      ? backupPath()
@@ -624,14 +631,8 @@ TEST_F(SaveFileTest, AKillAtAnyStepOfASaveLeavesEveryFileWholeAndTheNextStartLoa
     int kills = 0;
     for (int k = 1; k < 100 && !completed; ++k) {
         SCOPED_TRACE("killed before step " + std::to_string(k));
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        Relaunch();
+        const SaveFiles before = StartWithAllThreeFiles();
         PlayerDataManager& r = Record();
-        r.SetCurrentMoney(true, 10);
-        r.SavePlayerData();
-        const SaveFiles before{ReadFile(preferredPath()), ReadFile(backupPath()),
-                               ReadFile(legacyPath())};
         r.SetCurrentMoney(true, 10);
 
         const pid_t child = ::fork();
