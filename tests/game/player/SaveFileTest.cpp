@@ -21,12 +21,18 @@ struct SaveFiles {
 
 class SaveFileTest : public PlayerFixture {
 protected:
+    /// A new launch with no files of an earlier one and an empty log, for each row of a table.
+    void FreshStart() {
+        fs::remove_all(profileDir());
+        fs::remove(legacyPath());
+        fs::remove(legacyPath().string() + ".bak");
+        engine::Log::ClearCapture();
+        Relaunch();
+    }
     /// A new player's launch that has saved 10 coins, so the save, its backup and the legacy
     /// copy all exist; the files as they are then.
     SaveFiles StartWithAllThreeFiles() {
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        Relaunch();
+        FreshStart();
         PlayerDataManager& r = Record();
         r.SetCurrentMoney(true, 10);
         r.SavePlayerData();
@@ -213,11 +219,7 @@ TEST_F(SaveFileTest, ADamagedSaveFallsBackToAnIntactLegacyCopy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        fs::remove(legacyPath().string() + ".bak");
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         WriteFile(preferredPath(), Bytes(good.begin(), good.begin() + 80));
         if (c.backup) WriteFile(backupPath(), *c.backup);
         WriteFile(legacyPath(), c.legacy);
@@ -285,10 +287,7 @@ TEST_F(SaveFileTest, RepairedRecordsAreAppliedAndSavedAgainSigned) {
     };
     for (const RepairCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         const Bytes original = Access::Encode(c.record);
         WriteFile(preferredPath(), original);
 
@@ -419,10 +418,7 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         WriteFile(preferredPath(), c.file);
         if (c.backup) WriteFile(backupPath(), *c.backup);
         if (c.legacy) WriteFile(legacyPath(), *c.legacy);
@@ -487,10 +483,7 @@ TEST_F(SaveFileTest, ASaveFileOverTheCapIsRefusedWithOneErrorNamingItAndTheLoadR
     const Bytes whole = Access::Encode(SignedRecord());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         if (c.preferredOver) WriteFile(preferredPath(), over);
         if (c.backupOver || c.backupWhole) WriteFile(backupPath(), c.backupOver ? over : whole);
         if (c.legacyOver || c.legacyWhole) WriteFile(legacyPath(), c.legacyOver ? over : whole);
