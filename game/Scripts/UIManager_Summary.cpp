@@ -1,5 +1,6 @@
 // The level summary: one announcement per entry, then the pass that pays, counts and saves.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -531,8 +532,16 @@ void UIManager::SaveBestTimeForThisLevel(float _time) {
     const bool survival = _pdM && _pdM->_survivalMode;
     const auto key = BestTimeKey(survival, LevelTypeOf(*this), _currentLevelId);
     if (!key) return;
-    if (!engine::PlayerPrefs::HasKey(*key) || _time < engine::PlayerPrefs::GetFloat(*key))
-        engine::PlayerPrefs::SetFloat(*key, _time);
+    // NaN stands for no stored time: the store never hands out a value that is not finite.
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    float best = engine::PlayerPrefs::GetFloat(*key, kNone);
+    // A real run always takes time, so a stored time of zero or less could never be beaten.
+    if (best <= 0.0f) {
+        engine::Log::Warning("UIManager: the stored best time " + *key +
+                             " is not above 0 s; it counts as none.");
+        best = kNone;
+    }
+    if (std::isnan(best) || _time < best) engine::PlayerPrefs::SetFloat(*key, _time);
 }
 
 // ---- collision penalty ----

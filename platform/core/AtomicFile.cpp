@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -25,20 +28,47 @@ int InjectedError(AtomicFile::Step step, const std::string& path) {
     return hook ? hook(step, path) : 0;
 }
 
+AtomicFile::SyncCall& SyncCallSlot() {
+    static AtomicFile::SyncCall call;
+    return call;
+}
+
+// 0, or the errno of the failed flush.
+int SyncToDisk(int fd) {
+    const AtomicFile::SyncCall& call = SyncCallSlot();
+    return (call ? call(fd) : ::fsync(fd)) == 0 ? 0 : errno;
+}
+
+// Names already taken can only be leftovers of a killed process that had the same id; a few
+// more tries step past them.
+constexpr int kCreateAttempts = 100;
+
+std::string TemporaryName(const std::string& target) {
+    static std::atomic<unsigned long> count{0};
+    return target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(count++);
+}
+
 [[noreturn]] void Fail(int error, const std::string& what, const std::string& path) {
     throw std::system_error(error, std::generic_category(), what + " '" + path + "'");
 }
 
-// The temporary file of one replacement; removed again unless Commit() renamed it.
+// The temporary file of one replacement; removed again unless Commit() renamed it. Its name
+// is unique to the process and the call and it is created exclusively, so two processes (or
+// two calls) replacing the same file never write into or rename each other's temporary.
 class TempFile {
 public:
-    explicit TempFile(std::string target) : _target(std::move(target)), _temp(_target + ".tmp") {
-        int error = InjectedError(AtomicFile::Step::Create, _temp);
-        if (error == 0) {
-            _fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (_fd < 0) error = errno;
+    explicit TempFile(std::string target) : _target(std::move(target)) {
+        _temp = TemporaryName(_target);
+        int error = InjectedError(AtomicFile::Step::Create, _target);
+        for (int attempt = 1; error == 0; ++attempt) {
+            _fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (_fd >= 0) return;
+            error = errno;
+            if (error != EEXIST || attempt == kCreateAttempts) break;
+            error = 0;
+            _temp = TemporaryName(_target);
         }
-        if (error != 0) Fail(error, "Could not create", _temp);
+        Fail(error, "Could not create", _temp);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -49,7 +79,7 @@ public:
 
     void Write(const std::uint8_t* data, std::size_t size) {
         while (size > 0) {
-            int error = InjectedError(AtomicFile::Step::Write, _temp);
+            int error = InjectedError(AtomicFile::Step::Write, _target);
             ssize_t n = -1;
             if (error == 0) {
                 n = ::write(_fd, data, size);
@@ -65,11 +95,11 @@ public:
     // A full disk may only show at the flush or the close, so both are checked before the
     // rename makes the new contents the file.
     void Commit() {
-        int error = InjectedError(AtomicFile::Step::Sync, _temp);
-        if (error == 0 && ::fsync(_fd) != 0) error = errno;
+        int error = InjectedError(AtomicFile::Step::Sync, _target);
+        if (error == 0) error = SyncToDisk(_fd);
         if (error != 0) Fail(error, "Could not flush", _temp);
 
-        error = InjectedError(AtomicFile::Step::Close, _temp);
+        error = InjectedError(AtomicFile::Step::Close, _target);
         const int fd = std::exchange(_fd, -1);
         if (::close(fd) != 0 && error == 0) error = errno;
         if (error != 0) Fail(error, "Could not close", _temp);
@@ -95,11 +125,15 @@ private:
             if (fd < 0) {
                 error = errno;
             } else {
-                if (::fsync(fd) != 0) error = errno;
+                error = SyncToDisk(fd);
                 ::close(fd);
             }
         }
-        if (error != 0) Fail(error, "Could not sync the folder of", _target);
+        // The new file is already in place: failing here would tell the caller that it is not
+        // and stop work that depends on it (a file system may refuse folder syncs outright).
+        if (error != 0)
+            Log::Warning("Could not sync the folder of '" + _target + "': " +
+                         std::generic_category().message(error) + "; the new file is in place.");
     }
 
     std::string _target;
@@ -149,6 +183,10 @@ void AtomicFile::CopyReplacing(const std::string& from, const std::string& to) {
 
 void AtomicFile::SetFaultHookForTesting(FaultHook hook) {
     Hook() = std::move(hook);
+}
+
+void AtomicFile::SetSyncCallForTesting(SyncCall call) {
+    SyncCallSlot() = std::move(call);
 }
 
 }  // namespace engine

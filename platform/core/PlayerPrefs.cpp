@@ -1,11 +1,15 @@
 #include "platform/core/PlayerPrefs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <type_traits>
 #include <variant>
 
 #include "platform/core/Application.h"
@@ -25,7 +29,28 @@ struct PrefsStore final : EngineService {
     std::string loadedFrom;
     bool loaded = false;
     std::map<std::string, Value, std::less<>> values;
+    /// Keys already warned about being read as a type they do not hold.
+    std::set<std::string, std::less<>> wrongTypeWarned;
 };
+
+// The whole text as a finite number of type T, or nothing. A readable prefix ("1.5abc", the
+// hex "0x10") or a value that is not finite would read as a time no run can ever beat.
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || stop != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
+    return value;
+}
+
+const char* TypeName(const Value& v) {
+    if (std::holds_alternative<int>(v)) return "an int";
+    return std::holds_alternative<float>(v) ? "a float" : "a string";
+}
 
 std::string Escape(std::string_view s) {
     std::string out;
@@ -66,24 +91,17 @@ PrefsStore& Store() {
         size_t t2 = t1 == std::string::npos ? std::string::npos : line.find('\t', t1 + 1);
         if (t1 != 1 || t2 == std::string::npos) continue;
         std::string key = Unescape(std::string_view(line).substr(t1 + 1, t2 - t1 - 1));
-        std::string raw = line.substr(t2 + 1);
-        try {
-            switch (line[0]) {
-                case 'i': st.values[key] = std::stoi(raw); break;
-                case 'f': {
-                    // A stored "nan" or "inf" would win or block every later comparison, so
-                    // it reads as absent and the caller's default applies.
-                    const float f = std::stof(raw);
-                    if (std::isfinite(f)) st.values[key] = f;
-                    else Log::Warning("PlayerPrefs: skipped a damaged entry for '" + key + "'.");
-                    break;
-                }
-                case 's': st.values[key] = Unescape(raw); break;
-                default: break;
-            }
-        } catch (const std::exception&) {
-            Log::Warning("PlayerPrefs: skipped a damaged entry for '" + key + "'.");
+        const std::string_view raw = std::string_view(line).substr(t2 + 1);
+        std::optional<Value> value;
+        switch (line[0]) {
+            case 'i': value = ParseWhole<int>(raw); break;
+            case 'f': value = ParseWhole<float>(raw); break;
+            case 's': value = Unescape(raw); break;
+            default: break;
         }
+        // A damaged entry reads as absent, so the caller's default applies.
+        if (value) st.values[key] = std::move(*value);
+        else Log::Warning("PlayerPrefs: skipped a damaged entry for '" + key + "'.");
     }
     return st;
 }
@@ -116,6 +134,10 @@ T Get(std::string_view key, T def) {
     auto it = st.values.find(key);
     if (it == st.values.end()) return def;
     if (auto* v = std::get_if<T>(&it->second)) return *v;
+    // Read as absent, like a damaged entry; said once per key.
+    if (st.wrongTypeWarned.insert(std::string(key)).second)
+        Log::Warning("PlayerPrefs: '" + std::string(key) + "' holds " + TypeName(it->second) +
+                     ", not " + TypeName(Value(def)) + "; read as absent.");
     return def;
 }
 

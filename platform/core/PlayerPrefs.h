@@ -6,9 +6,10 @@
 namespace engine {
 
 /// Key-value preference store, kept in "playerprefs.txt" of the persistent data folder.
-/// Each key holds one type; reading it as another type gives the default. Every change is
-/// written through to the file; a write that fails is logged as an error and leaves the file
-/// as it was. A stored float that is not finite reads as absent, with one warning.
+/// Each key holds one type; reading it as another type gives the default, with one warning
+/// for the key. Every change is written through to the file; a write that fails is logged as
+/// an error and leaves the file as it was. A stored number whose whole text is not a finite
+/// number of its type ("nan", "1.5abc", "0x10") reads as absent, with one warning.
 class PlayerPrefs {
 public:
     static void SetFloat(std::string_view key, float value);

@@ -188,4 +188,34 @@ TEST_F(VelbrookExecutableTest, ASessionThatCannotSaveExitsWithAFailureAfterItsRe
     EXPECT_EQ(lines.back().rfind("velbrook: the session failed: SavePlayerData failed", 0), 0u) << lines.back();
 }
 
+TEST_F(VelbrookExecutableTest, AStoredBestTimeNoRunCouldBeatGivesWayToTheWinWithOneWarning) {
+    auto bestTimeLine = [](const std::string& out) {
+        const std::size_t at = out.find("Best time BestTime_1_1: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    const Outcome fresh = Velbrook("");
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    const std::string won = bestTimeLine(fresh.out);
+    ASSERT_FALSE(won.empty()) << fresh.out;
+
+    const char* stored[] = {"f\tBestTime_1_1\t0\n",      "f\tBestTime_1_1\t-3.5\n",
+                            "f\tBestTime_1_1\t1.5abc\n", "f\tBestTime_1_1\t0x10\n",
+                            "i\tBestTime_1_1\t5\n",      "s\tBestTime_1_1\tfast\n"};
+    for (const char* line : stored) {
+        SCOPED_TRACE(line);
+        // A fresh player again: no profile and no legacy save beside it.
+        std::filesystem::remove_all(Profile());
+        std::filesystem::remove(Profile().string() + ".dat");
+        std::filesystem::create_directories(Profile());
+        std::ofstream(Profile() / "playerprefs.txt") << line;
+        const Outcome run = Velbrook("");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(bestTimeLine(run.out), won) << run.out;
+        int warnings = 0;
+        for (const std::string& err : run.ErrLines())
+            warnings += err.find("BestTime_1_1") != std::string::npos;
+        EXPECT_EQ(warnings, 1) << run.err;
+    }
+}
+
 }  // namespace

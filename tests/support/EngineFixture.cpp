@@ -35,6 +35,7 @@ void EngineFixture::TearDown() {
     engine::Engine::Reset();
     engine::Random::SetEntropySource({});
     engine::AtomicFile::SetFaultHookForTesting({});
+    engine::AtomicFile::SetSyncCallForTesting({});
     std::error_code ec;
     std::filesystem::remove_all(rootDir, ec);
 }

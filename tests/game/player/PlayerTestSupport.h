@@ -13,6 +13,7 @@
 #include "game/Scripts/PlayerDataManager.h"
 #include "platform/services/SystemClock.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FolderEntries.h"
 
 namespace velbrook {
 
@@ -104,6 +105,14 @@ protected:
                   static_cast<std::streamsize>(bytes.size()));
     }
     static SaveData ReadRecord(const fs::path& path) { return Access::Decode(ReadFile(path)); }
+    /// Temporary files left in the profile or beside it.
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> found;
+        for (const fs::path& folder : {profileDir(), dataDir})
+            for (const std::string& name : testing_support::EntryNames(folder))
+                if (name.find(".tmp") != std::string::npos) found.push_back(name);
+        return found;
+    }
 
     static int InfoCount(std::string_view fragment = {}) {
         return engine::Log::Count(engine::LogLevel::Info, fragment);

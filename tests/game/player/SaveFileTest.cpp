@@ -1,15 +1,44 @@
 // The save file: where it lives, how it is written, and every path of the start-up load.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/format/NrbfReader.h"
 #include "platform/format/NrbfWriter.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace player_test {
 namespace {
 
-using SaveFileTest = PlayerFixture;
+// The three files of a save, as they were before a save that stops somewhere.
+struct SaveFiles {
+    Bytes preferred, backup, legacy;
+};
+
+class SaveFileTest : public PlayerFixture {
+protected:
+    /// A new launch with no files of an earlier one and an empty log, for each row of a table.
+    void FreshStart() {
+        fs::remove_all(profileDir());
+        fs::remove(legacyPath());
+        fs::remove(legacyPath().string() + ".bak");
+        engine::Log::ClearCapture();
+        Relaunch();
+    }
+    /// A new player's launch that has saved 10 coins, so the save, its backup and the legacy
+    /// copy all exist; the files as they are then.
+    SaveFiles StartWithAllThreeFiles() {
+        FreshStart();
+        PlayerDataManager& r = Record();
+        r.SetCurrentMoney(true, 10);
+        r.SavePlayerData();
+        return {ReadFile(preferredPath()), ReadFile(backupPath()), ReadFile(legacyPath())};
+    }
+};
 
 struct Flags {
     bool hadPhysicalSave, createdDefault, firstSession, firstTimePlay;
@@ -28,7 +57,7 @@ Flags FlagsOf(const PlayerDataManager& r) {
 void FailReplacing(const fs::path& target, engine::AtomicFile::Step step, int error = ENOSPC) {
     engine::AtomicFile::SetFaultHookForTesting(
         [=, t = target.string()](engine::AtomicFile::Step s, const std::string& path) {
-            return s == step && (path == t || path == t + ".tmp") ? error : 0;
+            return s == step && path == t ? error : 0;
         });
 }
 
@@ -46,7 +75,7 @@ TEST_F(SaveFileTest, FirstLaunchCreatesAndSavesADefaultRecord) {
     ASSERT_TRUE(fs::exists(preferredPath()));
     EXPECT_EQ(ReadFile(legacyPath()), ReadFile(preferredPath()));
     EXPECT_FALSE(fs::exists(backupPath()));
-    EXPECT_FALSE(fs::exists(preferredPath().string() + ".tmp"));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     const SaveData saved = ReadRecord(preferredPath());
     EXPECT_EQ(saved, Access::Build(r));
     EXPECT_EQ(saved.save_utc_ticks, now);
@@ -154,8 +183,9 @@ TEST_F(SaveFileTest, AFailedMigrationWriteKeepsTheLoadedRecordAndTheLegacyFile) 
     PlayerDataManager& r = Record();
 
     EXPECT_EQ(WarningCount("Failed migrating Velbrook save to preferred path: Could not close '" +
-                           preferredPath().string() + ".tmp': No space left on device"),
+                           preferredPath().string() + ".tmp."),
               1);
+    EXPECT_EQ(WarningCount("': No space left on device"), 1);
     EXPECT_EQ(ErrorCount(), 0);
     EXPECT_EQ(InfoCount("Migrated"), 0);
     EXPECT_EQ(WarningCount("Creating fresh"), 0);
@@ -164,7 +194,7 @@ TEST_F(SaveFileTest, AFailedMigrationWriteKeepsTheLoadedRecordAndTheLegacyFile) 
     EXPECT_EQ(r.LevelsFinishedTrailer(), 4);
     EXPECT_EQ(r.GetCurrentMoney(), 1500);
     EXPECT_FALSE(fs::exists(preferredPath()));
-    EXPECT_FALSE(fs::exists(preferredPath().string() + ".tmp"));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     EXPECT_EQ(ReadFile(legacyPath()), legacy);
 
     // Once the disk has room, the next save carries the loaded progress to both files.
@@ -189,11 +219,7 @@ TEST_F(SaveFileTest, ADamagedSaveFallsBackToAnIntactLegacyCopy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        fs::remove(legacyPath().string() + ".bak");
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         WriteFile(preferredPath(), Bytes(good.begin(), good.begin() + 80));
         if (c.backup) WriteFile(backupPath(), *c.backup);
         WriteFile(legacyPath(), c.legacy);
@@ -261,10 +287,7 @@ TEST_F(SaveFileTest, RepairedRecordsAreAppliedAndSavedAgainSigned) {
     };
     for (const RepairCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         const Bytes original = Access::Encode(c.record);
         WriteFile(preferredPath(), original);
 
@@ -395,10 +418,7 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(profileDir());
-        fs::remove(legacyPath());
-        engine::Log::ClearCapture();
-        Relaunch();
+        FreshStart();
         WriteFile(preferredPath(), c.file);
         if (c.backup) WriteFile(backupPath(), *c.backup);
         if (c.legacy) WriteFile(legacyPath(), *c.legacy);
@@ -417,6 +437,80 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
         EXPECT_TRUE(Access::SignatureValid(saved));
         EXPECT_EQ(saved.money, 0);
         EXPECT_EQ(ReadFile(backupPath()), c.file);  // the damaged file, kept by the save
+    }
+}
+
+// The most a save file may hold.
+constexpr std::size_t kSaveCap = 16u << 20;
+
+// A signed save of exactly `size` bytes: the record with an unknown text member, which the
+// reader skips.
+Bytes SaveOfSize(std::size_t size) {
+    engine::NrbfClassRecord record =
+        engine::NrbfReader::ReadSingleClassRecord(Access::Encode(SignedRecord())).value();
+    constexpr std::size_t kStart = 1u << 22;  // the text's length prefix keeps its size beyond
+    record.members.push_back({"padding", engine::NrbfBinaryType::String, std::string(kStart, 'x')});
+    const std::size_t base = engine::NrbfWriter::Write(record).size();
+    std::get<std::string>(record.members.back().value).resize(kStart + size - base, 'x');
+    return engine::NrbfWriter::Write(record);
+}
+
+TEST_F(SaveFileTest, ASaveFileAtTheCapIsRead) {
+    WriteFile(preferredPath(), SaveOfSize(kSaveCap));
+    ASSERT_EQ(fs::file_size(preferredPath()), kSaveCap);
+    PlayerDataManager& r = Record();
+    EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid | Signed save valid."), 1);
+    EXPECT_EQ(r.GetCurrentMoney(), 1500);
+    EXPECT_EQ(r.LevelsFinished(), 12);
+    EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Error));
+}
+
+TEST_F(SaveFileTest, ASaveFileOverTheCapIsRefusedWithOneErrorNamingItAndTheLoadRecovers) {
+    enum class Outcome { Backup, Legacy, Fresh };
+    struct Case {
+        const char* what;
+        bool preferredOver, backupOver, legacyOver;
+        bool backupWhole, legacyWhole;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"save over, whole backup", true, false, false, true, false, Outcome::Backup},
+        {"save over, whole legacy copy", true, false, false, false, true, Outcome::Legacy},
+        {"save and backup over", true, true, false, false, false, Outcome::Fresh},
+        {"legacy copy over, alone", false, false, true, false, false, Outcome::Fresh},
+    };
+    const Bytes over = SaveOfSize(kSaveCap + 1);
+    const Bytes whole = Access::Encode(SignedRecord());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshStart();
+        if (c.preferredOver) WriteFile(preferredPath(), over);
+        if (c.backupOver || c.backupWhole) WriteFile(backupPath(), c.backupOver ? over : whole);
+        if (c.legacyOver || c.legacyWhole) WriteFile(legacyPath(), c.legacyOver ? over : whole);
+
+        PlayerDataManager& r = Record();
+        for (const fs::path& file : {preferredPath(), backupPath(), legacyPath()}) {
+            const bool refused = file == preferredPath() ? c.preferredOver
+                                 : file == backupPath()  ? c.backupOver
+                                                         : c.legacyOver;
+            EXPECT_EQ(ErrorCount("Save file '" + file.string() + "' is too large (" +
+                                 std::to_string(kSaveCap + 1) + " bytes)."),
+                      refused ? 1 : 0)
+                << file;
+        }
+        const int refusals = c.preferredOver + c.backupOver + c.legacyOver;
+        EXPECT_EQ(ErrorCount(), refusals) << testing::PrintToString(Lines(engine::LogLevel::Error));
+        const bool fresh = c.outcome == Outcome::Fresh;
+        EXPECT_EQ(WarningCount("Recovered Velbrook save from backup"),
+                  c.outcome == Outcome::Backup ? 1 : 0);
+        EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"),
+                  c.outcome == Outcome::Legacy ? 1 : 0);
+        EXPECT_EQ(WarningCount("Creating fresh Velbrook save after load failure."), fresh ? 1 : 0);
+        EXPECT_EQ(r.GetCurrentMoney(), fresh ? 0 : 1500);
+        EXPECT_EQ(r.LevelsFinished(), fresh ? 0 : 12);
+        const SaveData saved = ReadRecord(preferredPath());
+        EXPECT_TRUE(Access::SignatureValid(saved));
+        EXPECT_EQ(saved.levelsFinished, fresh ? 0 : 12);
     }
 }
 
@@ -440,7 +534,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousFileWhole) {
     PlayerDataManager& r = Record();
     const Bytes before = ReadFile(preferredPath());
     // The temporary file cannot be created: the write fails before the target is touched.
-    fs::create_directory(preferredPath().string() + ".tmp");
+    FailReplacing(preferredPath(), engine::AtomicFile::Step::Create, EACCES);
     r.SetCurrentMoney(true, 10);
     r.SavePlayerData();
     EXPECT_EQ(ErrorCount("SavePlayerData failed: "), 1);
@@ -464,14 +558,132 @@ TEST_F(SaveFileTest, AFailedBackupCopyKeepsTheOldBackupWhole) {
         EXPECT_EQ(ErrorCount("SavePlayerData failed: system_error: "), 1);
         EXPECT_EQ(ReadFile(backupPath()), backup);
         EXPECT_EQ(ReadFile(preferredPath()), preferred);  // the save stops before the file
-        EXPECT_FALSE(fs::exists(backupPath().string() + ".tmp"));
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     }
+}
+
+TEST_F(SaveFileTest, AFullDiskAtAnyStepOfASaveLosesNothingAndEveryFailureIsLogged) {
+    using Stage = engine::AtomicFile::Step;
+    enum class Target { Backup, Preferred, Legacy };
+    const Stage stages[] = {Stage::Create, Stage::Write,  Stage::Sync,
+                            Stage::Close,  Stage::Rename, Stage::SyncFolder};
+    for (Target target : {Target::Backup, Target::Preferred, Target::Legacy}) {
+        for (Stage stage : stages) {
+            SCOPED_TRACE(testing::Message() << "file " << static_cast<int>(target) << ", step "
+                                            << static_cast<int>(stage));
+            const SaveFiles before = StartWithAllThreeFiles();
+            PlayerDataManager& r = Record();
+            engine::Log::ClearCapture();
+
+            const fs::path file = target == Target::Backup      ? backupPath()
+                                  : target == Target::Preferred ? preferredPath()
+                                                                : legacyPath();
+            FailReplacing(file, stage);
+            r.SetCurrentMoney(true, 10);
+            r.SavePlayerData();
+            engine::AtomicFile::SetFaultHookForTesting({});
+
+            // Only a failure before the rename stops anything; the legacy copy's is a warning.
+            const bool replaced = stage == Stage::SyncFolder;
+            const bool saveFailed = !replaced && target != Target::Legacy;
+            EXPECT_EQ(ErrorCount("SavePlayerData failed: "), saveFailed ? 1 : 0);
+            EXPECT_EQ(ErrorCount(), saveFailed ? 1 : 0);
+            EXPECT_EQ(WarningCount("Failed writing legacy Velbrook save path: "),
+                      !replaced && target == Target::Legacy ? 1 : 0);
+            EXPECT_EQ(WarningCount("Could not sync the folder of '" + file.string() + "'"),
+                      replaced ? 1 : 0);
+            EXPECT_EQ(WarningCount(), saveFailed ? 0 : 1);
+
+            const bool backupCopied = target != Target::Backup || replaced;
+            const bool preferredWritten = !saveFailed;
+            const bool legacyWritten = preferredWritten && (target != Target::Legacy || replaced);
+            EXPECT_EQ(ReadFile(backupPath()), backupCopied ? before.preferred : before.backup);
+            EXPECT_EQ(ReadRecord(preferredPath()).money, preferredWritten ? 20 : 10);
+            if (!preferredWritten) {
+                EXPECT_EQ(ReadFile(preferredPath()), before.preferred);
+            }
+            EXPECT_EQ(ReadRecord(legacyPath()).money, legacyWritten ? 20 : 10);
+            if (!legacyWritten) {
+                EXPECT_EQ(ReadFile(legacyPath()), before.legacy);
+            }
+            EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+            EXPECT_EQ(r.GetCurrentMoney(), 20) << "the live record keeps its coins";
+
+            engine::Log::ClearCapture();
+            Relaunch();
+            EXPECT_EQ(Record().GetCurrentMoney(), preferredWritten ? 20 : 10);
+            EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"), 1);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, AKillAtAnyStepOfASaveLeavesEveryFileWholeAndTheNextStartLoadsIt) {
+    // The save is killed (SIGKILL, no clean-up) before its k-th file step, for every k, until
+    // a save runs to its end.
+    bool completed = false;
+    int kills = 0;
+    for (int k = 1; k < 100 && !completed; ++k) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        const SaveFiles before = StartWithAllThreeFiles();
+        PlayerDataManager& r = Record();
+        r.SetCurrentMoney(true, 10);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::AtomicFile::SetFaultHookForTesting(
+                [k, n = 0](engine::AtomicFile::Step, const std::string&) mutable {
+                    if (++n == k) ::kill(::getpid(), SIGKILL);
+                    return 0;
+                });
+            r.SavePlayerData();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!completed) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            ++kills;
+        }
+
+        // Each file is the old one or the new one, whole.
+        const SaveData preferred = ReadRecord(preferredPath());
+        EXPECT_TRUE(Access::SignatureValid(preferred));
+        if (preferred.money != 20) {
+            EXPECT_EQ(ReadFile(preferredPath()), before.preferred);
+        }
+        const Bytes backup = ReadFile(backupPath());
+        EXPECT_TRUE(backup == before.backup || backup == before.preferred);
+        const SaveData legacy = ReadRecord(legacyPath());
+        EXPECT_TRUE(Access::SignatureValid(legacy));
+        if (legacy.money != 20) {
+            EXPECT_EQ(ReadFile(legacyPath()), before.legacy);
+        }
+        if (completed) {
+            EXPECT_EQ(preferred.money, 20);
+            EXPECT_EQ(legacy.money, 20);
+            EXPECT_EQ(backup, before.preferred);
+        }
+
+        // The next start loads what the file holds and saves again past any leftover.
+        engine::Log::ClearCapture();
+        Relaunch();
+        PlayerDataManager& next = Record();
+        EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"), 1);
+        EXPECT_EQ(next.GetCurrentMoney(), preferred.money);
+        next.SavePlayerData();
+        EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Error));
+        EXPECT_EQ(WarningCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Warning));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(kills, 18) << "six steps for each of the backup, the save and the legacy copy";
 }
 
 TEST_F(SaveFileTest, AFailedLegacyWriteIsAWarningAndTheSaveStands) {
     PlayerDataManager& r = Record();
     const Bytes legacyBefore = ReadFile(legacyPath());
-    fs::create_directory(legacyPath().string() + ".tmp");
+    FailReplacing(legacyPath(), engine::AtomicFile::Step::Create, EACCES);
     r.SetCurrentMoney(true, 10);
     r.SavePlayerData();
     EXPECT_EQ(WarningCount("Failed writing legacy Velbrook save path: "), 1);

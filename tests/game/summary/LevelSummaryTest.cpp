@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "game/AchievementIds.h"
@@ -197,6 +199,50 @@ INSTANTIATE_TEST_SUITE_P(
         BestTimeCase{"FreeDrive", FREE_DRIVE, false, false, 2, nullptr, std::nullopt, 10.0f, 0},
         BestTimeCase{"Challenge", CAR, false, true, 7, nullptr, std::nullopt, 10.0f, 0}),
     [](const testing::TestParamInfo<BestTimeCase>& info) { return std::string(info.param.name); });
+
+// A stored best time that no run could beat: the next win replaces it, with one warning.
+struct UnbeatableCase {
+    const char* name;
+    std::variant<float, int, const char*> stored;
+};
+void PrintTo(const UnbeatableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnbeatableBestTimeTest : public SummaryTest,
+                               public testing::WithParamInterface<UnbeatableCase> {};
+
+TEST_P(UnbeatableBestTimeTest, TheNextWinReplacesItWithOneWarning) {
+    const char* key = "BestTime_1_12";
+    std::visit(
+        [&](auto value) {
+            using T = decltype(value);
+            if constexpr (std::is_same_v<T, float>)
+                PlayerPrefs::SetFloat(key, value);
+            else if constexpr (std::is_same_v<T, int>)
+                PlayerPrefs::SetInt(key, value);
+            else
+                PlayerPrefs::SetString(key, value);
+        },
+        GetParam().stored);
+    ASSERT_NO_FATAL_FAILURE(Begin(CAR, 12, VEHICLE_X100));
+    Win(9.77f);
+    CloseAnnouncements();
+
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(key), 9.77f);
+    EXPECT_EQ(engine::Log::Count(LogLevel::Warning, key), 1)
+        << testing::PrintToString(Lines(LogLevel::Warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnbeatableBestTimeTest,
+                         testing::Values(UnbeatableCase{"Zero", 0.0f},
+                                         UnbeatableCase{"NegativeZero", -0.0f},
+                                         UnbeatableCase{"Negative", -3.5f},
+                                         UnbeatableCase{"AnInt", 5},
+                                         UnbeatableCase{"AText", "fast"}),
+                         [](const testing::TestParamInfo<UnbeatableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- progress, last level and camera distance ----
 

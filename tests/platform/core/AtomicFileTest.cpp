@@ -1,19 +1,26 @@
 #include "platform/core/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FolderEntries.h"
 
 using engine::AtomicFile;
 using Stage = engine::AtomicFile::Step;  // the fixture has a Step of its own
 using testing_support::EngineFixture;
+using testing_support::EntryNames;
+using Names = std::vector<std::string>;
 
 namespace {
 
@@ -37,11 +44,10 @@ TEST_F(AtomicFileTest, ReplacesThroughATemporaryAndSyncsTheFolderAfterTheRename)
     AtomicFile::WriteReplacing(target(), "new contents");
 
     EXPECT_EQ(Read(target()), "new contents");
-    EXPECT_FALSE(std::filesystem::exists(target() + ".tmp"));
-    const std::string temp = target() + ".tmp";
+    EXPECT_EQ(EntryNames(dataDir), Names{"file.txt"});
     const std::vector<std::pair<Stage, std::string>> expected = {
-        {Stage::Create, temp}, {Stage::Write, temp},      {Stage::Sync, temp},
-        {Stage::Close, temp},  {Stage::Rename, target()}, {Stage::SyncFolder, target()}};
+        {Stage::Create, target()}, {Stage::Write, target()},  {Stage::Sync, target()},
+        {Stage::Close, target()},  {Stage::Rename, target()}, {Stage::SyncFolder, target()}};
     EXPECT_EQ(steps, expected);
 }
 
@@ -70,15 +76,22 @@ TEST_F(AtomicFileTest, AFailedStepLeavesTheOldFileAndNoTemporary) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
         EXPECT_EQ(Read(target()), "old");
-        EXPECT_FALSE(std::filesystem::exists(target() + ".tmp"));
+        EXPECT_EQ(EntryNames(dataDir), Names{"file.txt"});
     }
 }
 
-TEST_F(AtomicFileTest, AFailedFolderSyncIsReportedAfterTheNewFileIsInPlace) {
+TEST_F(AtomicFileTest, AFailedFolderSyncAfterTheRenameIsOneWarningAndTheNewFileStands) {
     AtomicFile::SetFaultHookForTesting(
         [](Stage step, const std::string&) { return step == Stage::SyncFolder ? EIO : 0; });
-    EXPECT_THROW(AtomicFile::WriteReplacing(target(), "new"), std::system_error);
+    EXPECT_NO_THROW(AtomicFile::WriteReplacing(target(), "new"));
     EXPECT_EQ(Read(target()), "new");
+    EXPECT_EQ(WarningCount(), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning,
+                                 "Could not sync the folder of '" + target() +
+                                     "': Input/output error; the new file is in place."),
+              1);
+    EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_EQ(EntryNames(dataDir), Names{"file.txt"});
 }
 
 TEST_F(AtomicFileTest, CopyReplacesTheTargetWholeOrNotAtAll) {
@@ -93,7 +106,7 @@ TEST_F(AtomicFileTest, CopyReplacesTheTargetWholeOrNotAtAll) {
     });
     EXPECT_THROW(AtomicFile::CopyReplacing(source, target()), std::system_error);
     EXPECT_EQ(Read(target()), "old");
-    EXPECT_FALSE(std::filesystem::exists(target() + ".tmp"));
+    EXPECT_EQ(EntryNames(dataDir), (Names{"file.txt", "source.bin"}));
 
     AtomicFile::SetFaultHookForTesting({});
     AtomicFile::CopyReplacing(source, target());
@@ -101,6 +114,67 @@ TEST_F(AtomicFileTest, CopyReplacesTheTargetWholeOrNotAtAll) {
     EXPECT_THROW(AtomicFile::CopyReplacing((dataDir / "absent").string(), target()),
                  std::system_error);
     EXPECT_EQ(Read(target()), big);
+}
+
+TEST_F(AtomicFileTest, TwoInterleavedWritersEachReplaceTheFileWhole) {
+    // A second writer (another process on the same folder) runs its whole replacement while
+    // the first is at each of its steps; both succeed and the later rename wins.
+    for (Stage interrupted : {Stage::Write, Stage::Sync, Stage::Close, Stage::Rename}) {
+        SCOPED_TRACE(static_cast<int>(interrupted));
+        AtomicFile::WriteReplacing(target(), "old");
+        bool second = false;
+        AtomicFile::SetFaultHookForTesting([&](Stage step, const std::string&) {
+            if (step == interrupted && !second) {
+                second = true;
+                AtomicFile::WriteReplacing(target(), "second writer");
+            }
+            return 0;
+        });
+        EXPECT_NO_THROW(AtomicFile::WriteReplacing(target(), "first writer"));
+        AtomicFile::SetFaultHookForTesting({});
+        EXPECT_TRUE(second);
+        EXPECT_EQ(Read(target()), "first writer");
+        EXPECT_EQ(EntryNames(dataDir), Names{"file.txt"});
+    }
+}
+
+TEST_F(AtomicFileTest, ATemporaryLeftByAKilledProcessOfTheSameIdIsSteppedOver) {
+    // A killed process leaves its temporaries; a later process may get the same id.
+    const std::string stale = target() + ".tmp." + std::to_string(::getpid()) + ".";
+    Names expected = {"file.txt"};
+    for (int i = 0; i < 10; ++i) {
+        std::ofstream(stale + std::to_string(i)) << "stale";
+        expected.push_back("file.txt.tmp." + std::to_string(::getpid()) + "." + std::to_string(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    AtomicFile::WriteReplacing(target(), "new");
+    EXPECT_EQ(Read(target()), "new");
+    EXPECT_EQ(Read(stale + "0"), "stale");  // not ours to remove
+    EXPECT_EQ(EntryNames(dataDir), expected);
+}
+
+TEST_F(AtomicFileTest, TheNewFileAndThenItsFolderAreFlushedToTheDisk) {
+    using Flushed = std::pair<ino_t, bool>;  // inode, is a folder
+    std::vector<Flushed> flushed;
+    AtomicFile::SetSyncCallForTesting([&](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) flushed.emplace_back(st.st_ino, S_ISDIR(st.st_mode));
+        return ::fsync(fd);
+    });
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const std::string copy = (dataDir / "copy.txt").string();
+    AtomicFile::WriteReplacing(target(), "new contents");
+    AtomicFile::CopyReplacing(target(), copy);
+    AtomicFile::SetSyncCallForTesting({});
+
+    const ino_t folder = inode(dataDir.string());
+    const std::vector<Flushed> expected = {
+        {inode(target()), false}, {folder, true}, {inode(copy), false}, {folder, true}};
+    EXPECT_EQ(flushed, expected);
+    EXPECT_EQ(Read(copy), "new contents");
 }
 
 }  // namespace
