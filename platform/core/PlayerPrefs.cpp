@@ -1,10 +1,10 @@
 #include "platform/core/PlayerPrefs.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +14,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -84,7 +85,11 @@ PrefsStore& Store() {
     st.values.clear();
     st.loaded = true;
     st.loadedFrom = path;
-    std::ifstream in(path);
+    ReadRefusal refusal;
+    const std::optional<std::string> text = ReadFileBounded(path, PlayerPrefs::MAX_FILE_BYTES, &refusal);
+    if (!text && refusal.error != ENOENT)
+        Log::Error("PlayerPrefs: '" + path + "' " + refusal.reason + "; no preferences loaded.");
+    std::istringstream in(text.value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
         size_t t1 = line.find('\t');

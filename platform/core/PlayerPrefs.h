@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace engine {
 /// number of its type ("nan", "1.5abc", "0x10") reads as absent, with one warning.
 class PlayerPrefs {
 public:
+    /// Largest preference file read; a bigger one (or a device, a folder) is refused unread.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
+
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetInt(std::string_view key, int value);

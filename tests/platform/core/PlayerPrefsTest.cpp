@@ -161,4 +161,34 @@ TEST_F(PlayerPrefsTest, AKeyReadAsAnotherTypeReadsAsAbsentWithOneWarning) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("BestTime_1_1"), 9.5f);
 }
 
+TEST_F(PlayerPrefsTest, AFileThatIsTooLargeOrNotARegularFileIsOneErrorNamingItAndReadsAsEmpty) {
+    enum class Kind { TooLarge, LinkToDevZero, Folder };
+    for (Kind kind : {Kind::TooLarge, Kind::LinkToDevZero, Kind::Folder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Relaunch();
+        engine::Log::ClearCapture();
+        const std::filesystem::path file = PlayerPrefs::FilePath();
+        std::filesystem::remove_all(file);
+        if (kind == Kind::TooLarge) {
+            std::ofstream out(file, std::ios::binary);
+            const std::string line = "f\tBestTime_1_1\t9.5\n";
+            for (std::uintmax_t n = 0; n <= PlayerPrefs::MAX_FILE_BYTES / line.size(); ++n) out << line;
+        } else if (kind == Kind::LinkToDevZero) {
+            std::filesystem::create_symlink("/dev/zero", file);
+        } else {
+            std::filesystem::create_directories(file);
+        }
+        EXPECT_FALSE(PlayerPrefs::HasKey("BestTime_1_1"));
+        const std::vector<std::string> errors = Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("PlayerPrefs: '" + file.string() + "' ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("; no preferences loaded."), std::string::npos) << errors[0];
+        std::filesystem::remove_all(file);
+    }
+    Relaunch();
+    engine::Log::ClearCapture();
+    EXPECT_FALSE(PlayerPrefs::HasKey("BestTime_1_1"));
+    EXPECT_EQ(ErrorCount(), 0) << "no file yet is no error";
+}
+
 }  // namespace
