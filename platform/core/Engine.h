@@ -47,6 +47,10 @@ enum class FramePhase {
 /// FixedStep hooks) -> Start for behaviours not started -> Update -> due invocations -> due
 /// routines -> AfterRoutines hooks -> LateUpdate -> Render hooks -> OnGUI -> end of frame
 /// (quit request, EndOfFrame hooks, scene loads, activations and unloads, deferred destroys).
+///
+/// Sources: Engine.cpp (instance, objects, activation, destruction), Engine_Frame.cpp (Step,
+/// passes, hooks), Engine_Invocations.cpp, Engine_Routines.cpp, Engine_Scenes.cpp (end of
+/// frame, scene loads and unloads).
 class Engine {
 public:
     static Engine& Get();
@@ -195,6 +199,7 @@ private:
     void DestroyTask(RoutineTask& task);
     bool TaskReady(const RoutineTask& task);
     void TeardownAll();
+    static void LogException(Behaviour* b, const char* what, const char* message);
 
     std::unique_ptr<IClock> clock_;
     std::int64_t frame_ = 0;
