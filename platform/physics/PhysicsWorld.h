@@ -170,6 +170,7 @@ private:
     void UpdateBodyTriggers(Rigidbody* rb);
     Rigidbody* TopmostBody(const GameObject* go) const;
     void TakeTransforms();
+    void PutStaticsToSleep();
     void WriteBack();
 
     // Events (PhysicsWorld_Events.cpp).
@@ -197,6 +198,7 @@ private:
     std::vector<Rigidbody*> bodies_;    // by instance id
     bool dirty_ = false;
     bool aabbsStale_ = false;  // Bullet refreshes boxes before a step, queries after it
+    std::vector<btCollisionObject*> awakeStatics_;  // placed or moved: asleep after the step
     int hook_ = 0;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

@@ -262,6 +262,9 @@ void PhysicsWorld::PlaceStatic(Collider* c) {
     o->setUserIndex(kObjectMarker);
     world_->addCollisionObject(o, trigger ? Groups::StaticTrigger : Groups::Static,
                                trigger ? kStaticTriggerMask : kStaticMask);
+    // Awake for its first step, which gives its box the contact margin; asleep after it, as
+    // Bullet keeps its own static bodies.
+    awakeStatics_.push_back(o);
     r.placed = true;
     r.local = btTransform::getIdentity();
     r.version = c->transform()->version();
@@ -277,7 +280,10 @@ void PhysicsWorld::UnplaceCollider(Collider* c) {
         dirty_ = true;
         return;
     }
-    if (r.object) world_->removeCollisionObject(r.object.get());
+    if (r.object) {
+        std::erase(awakeStatics_, r.object.get());
+        world_->removeCollisionObject(r.object.get());
+    }
     r.object.reset();
     r.placed = false;
 }
@@ -492,6 +498,11 @@ void PhysicsWorld::TakeTransforms() {
         r.object->setWorldTransform(pose);
         r.object->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(r.object.get());
+        // Awake for the next step, so that it meets resting bodies where it now is.
+        if (!r.object->isActive()) {
+            r.object->setActivationState(ACTIVE_TAG);
+            awakeStatics_.push_back(r.object.get());
+        }
     }
     for (Rigidbody* rb : bodies_) {
         BodyRecord& br = *rb->record_;
@@ -544,6 +555,11 @@ void PhysicsWorld::TakeTransforms() {
         }
         if (moved) UpdateBodyTriggers(rb);
     }
+}
+
+void PhysicsWorld::PutStaticsToSleep() {
+    for (btCollisionObject* o : awakeStatics_) o->setActivationState(ISLAND_SLEEPING);
+    awakeStatics_.clear();
 }
 
 void PhysicsWorld::WriteBack() {
