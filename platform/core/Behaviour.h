@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -21,6 +22,20 @@ class Collision;
 /// Inactive objects and disabled behaviours get no per-frame messages.
 class Behaviour : public Component {
 public:
+    /// The per-frame passes. A behaviour takes part in those whose message its class overrides;
+    /// the engine visits only those members in each pass.
+    enum Pass : unsigned {
+        kFixedUpdate = 1u << 0,
+        kUpdate = 1u << 1,
+        kLateUpdate = 1u << 2,
+        kOnGUI = 1u << 3,
+        kAllPasses = kFixedUpdate | kUpdate | kLateUpdate | kOnGUI,
+    };
+    /// The passes of class T, known when it is added (an override the engine can't see, a
+    /// private one for instance, counts as taking part).
+    template <class T>
+    static constexpr unsigned PassesOf();
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled and on an object active in the hierarchy.
@@ -70,10 +85,34 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    unsigned passes_ = kAllPasses;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
     bool started_ = false;
 };
+
+namespace behaviour_detail {
+// Whether T still has Behaviour's own message (the address has Behaviour's member type).
+template <class T>
+concept InheritsFixedUpdate =
+    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; };
+template <class T>
+concept InheritsUpdate =
+    requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; };
+template <class T>
+concept InheritsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; };
+template <class T>
+concept InheritsOnGUI =
+    requires { requires std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>; };
+}  // namespace behaviour_detail
+
+template <class T>
+constexpr unsigned Behaviour::PassesOf() {
+    using namespace behaviour_detail;
+    return (InheritsFixedUpdate<T> ? 0u : kFixedUpdate) | (InheritsUpdate<T> ? 0u : kUpdate) |
+           (InheritsLateUpdate<T> ? 0u : kLateUpdate) | (InheritsOnGUI<T> ? 0u : kOnGUI);
+}
 
 }  // namespace engine

@@ -146,7 +146,11 @@ void Engine::MoveToPersistentScene(GameObject* go) {
     AddRoot(go);
 }
 
-void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Engine::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    for (unsigned bit = 0; bit < passMembers_.size(); ++bit)
+        if (b->passes_ & (1u << bit)) passMembers_[bit].push_back(b);
+}
 
 void Engine::ActivateComponent(Component* c, bool propagate) {
     GameObject* go = c->gameObject();
@@ -346,6 +350,7 @@ void Engine::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(behaviours_, [](Behaviour* b) { return !b->alive(); });
+    for (auto& members : passMembers_) std::erase_if(members, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingStart_, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingActivation_, [](Component* c) { return !c->alive(); });
     for (auto& go : objects_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -83,6 +84,9 @@ public:
     /// Every live object, in creation order (including inactive ones).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::int64_t frameCount() const { return frame_; }
+    /// How many registered behaviours one per-frame pass visits (destroyed ones until the end
+    /// of the frame included).
+    size_t passMemberCount(Behaviour::Pass pass) const;
 
     // ---- used by the engine's own classes ----
     struct Invocation {
@@ -183,7 +187,7 @@ private:
     void RunFixedSteps();
     void StartPass();
     template <class F>
-    void UpdatePass(const char* what, F&& call);
+    void UpdatePass(const char* what, Behaviour::Pass pass, F&& call);
     void InvokePass();
     void RoutinePass();
     void RunHooks(FramePhase phase);
@@ -210,6 +214,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // The members of each per-frame pass, in registration order; by the pass's bit.
+    std::array<std::vector<Behaviour*>, 4> passMembers_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> pendingActivation_;
     int deferDepth_ = 0;

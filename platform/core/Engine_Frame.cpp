@@ -1,5 +1,6 @@
 // The frame loop: time, fixed steps, the behaviour passes and the module hooks.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -11,6 +12,10 @@ namespace engine {
 
 namespace {
 constexpr double kFixedStep = 0.02;
+
+size_t PassIndex(Behaviour::Pass pass) {
+    return static_cast<size_t>(std::countr_zero(static_cast<unsigned>(pass)));
+}
 }  // namespace
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
@@ -47,13 +52,13 @@ void Engine::Step(float dtIn) {
     StartPass();
     RunFixedSteps();
     StartPass();
-    UpdatePass("Update", [](Behaviour& b) { b.Update(); });
+    UpdatePass("Update", Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
     InvokePass();
     RoutinePass();
     RunHooks(FramePhase::AfterRoutines);
-    UpdatePass("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    UpdatePass("LateUpdate", Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
     RunHooks(FramePhase::Render);
-    UpdatePass("OnGUI", [](Behaviour& b) { b.OnGUI(); });
+    UpdatePass("OnGUI", Behaviour::kOnGUI, [](Behaviour& b) { b.OnGUI(); });
     EndOfFrame();
 }
 
@@ -63,20 +68,25 @@ void Engine::RunFixedSteps() {
         accumulator_ -= kFixedStep;
         fixedTime_ += kFixedStep;
         inFixed_ = true;
-        UpdatePass("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+        UpdatePass("FixedUpdate", Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         inFixed_ = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
 }
 
+size_t Engine::passMemberCount(Behaviour::Pass pass) const {
+    return passMembers_[PassIndex(pass)].size();
+}
+
 template <class F>
-void Engine::UpdatePass(const char* what, F&& call) {
-    // Index loop over the registry as it stood when the pass began: behaviours added during the
-    // pass wait for the next one; destroyed ones are flagged and skipped until compaction.
-    const size_t n = behaviours_.size();
+void Engine::UpdatePass(const char* what, Behaviour::Pass pass, F&& call) {
+    // Index loop over the pass's members as they stood when it began: behaviours added during
+    // the pass wait for the next one; destroyed ones are flagged and skipped until compaction.
+    std::vector<Behaviour*>& members = passMembers_[PassIndex(pass)];
+    const size_t n = members.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = members[i];
         if (!b->started_ || !b->enabled_ || b->destroyRequested() ||
             !b->gameObject()->activeInHierarchy())
             continue;
