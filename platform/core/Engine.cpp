@@ -146,6 +146,13 @@ void Engine::MoveToPersistentScene(GameObject* go) {
     AddRoot(go);
 }
 
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(movedTransforms_);  // both lists keep their storage
+    for (Transform* t : out) t->moveQueued_ = false;
+    std::erase_if(out, [](Transform* t) { return !t->alive(); });
+}
+
 void Engine::RegisterBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
     for (unsigned bit = 0; bit < passMembers_.size(); ++bit)
@@ -353,6 +360,7 @@ void Engine::Compact() {
     for (auto& members : passMembers_) std::erase_if(members, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingStart_, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingActivation_, [](Component* c) { return !c->alive(); });
+    std::erase_if(movedTransforms_, [](Transform* t) { return !t->alive(); });
     for (auto& go : objects_)
         if (!go->alive()) graveyard_.push_back(std::move(go));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p == nullptr; });

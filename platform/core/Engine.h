@@ -112,6 +112,11 @@ public:
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go);
 
+    /// Into `out`: the transforms changed while watched (see Transform::Watch) since the last
+    /// call, each once, in the order they changed; destroyed ones are left out.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
+    void QueueMovedTransform(Transform* t) { movedTransforms_.push_back(t); }
+
     void BeginDeferredActivation() { ++deferDepth_; }
     void EndDeferredActivation();
 
@@ -218,6 +223,7 @@ private:
     std::array<std::vector<Behaviour*>, 4> passMembers_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> pendingActivation_;
+    std::vector<Transform*> movedTransforms_;
     int deferDepth_ = 0;
     bool needsCompact_ = false;
 

@@ -268,6 +268,8 @@ void PhysicsWorld::PlaceStatic(Collider* c) {
     r.placed = true;
     r.local = btTransform::getIdentity();
     r.version = c->transform()->version();
+    c->transform()->Watch();  // its moves are taken from the engine's list, not by scanning
+    r.watching = true;
 }
 
 void PhysicsWorld::UnplaceCollider(Collider* c) {
@@ -283,6 +285,10 @@ void PhysicsWorld::UnplaceCollider(Collider* c) {
     if (r.object) {
         std::erase(awakeStatics_, r.object.get());
         world_->removeCollisionObject(r.object.get());
+    }
+    if (r.watching) {
+        c->transform()->Unwatch();
+        r.watching = false;
     }
     r.object.reset();
     r.placed = false;
@@ -481,8 +487,25 @@ void PhysicsWorld::UpdateBodyTriggers(Rigidbody* rb) {
 
 // ---------------------------------------------------------------- Transforms in and out
 
+void PhysicsWorld::CollectMovedStatics(Transform* t) {
+    if (t->watchesBelow() == 0) return;
+    if (t->ownWatches() > 0)
+        for (auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_->watching)
+                movedStatics_.push_back(c);
+    for (Transform* child : t->children()) CollectMovedStatics(child);
+}
+
 void PhysicsWorld::TakeTransforms() {
-    for (Collider* c : colliders_) {
+    // Static colliders: only those below a transform that changed, in id order as the scan was.
+    Engine::Get().TakeMovedTransforms(movedTransforms_);
+    movedStatics_.clear();
+    for (Transform* t : movedTransforms_) CollectMovedStatics(t);
+    std::sort(movedStatics_.begin(), movedStatics_.end(), [](const Collider* x, const Collider* y) {
+        return x->instanceId() < y->instanceId();
+    });
+    movedStatics_.erase(std::unique(movedStatics_.begin(), movedStatics_.end()), movedStatics_.end());
+    for (Collider* c : movedStatics_) {
         ColliderRecord& r = *c->record_;
         if (!r.placed || r.body || !r.object) continue;
         unsigned v = c->transform()->version();
