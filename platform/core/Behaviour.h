@@ -92,27 +92,20 @@ private:
     bool started_ = false;
 };
 
-namespace behaviour_detail {
-// Whether T still has Behaviour's own message (the address has Behaviour's member type).
-template <class T>
-concept InheritsFixedUpdate =
-    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; };
-template <class T>
-concept InheritsUpdate =
-    requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; };
-template <class T>
-concept InheritsLateUpdate =
-    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; };
-template <class T>
-concept InheritsOnGUI =
-    requires { requires std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>; };
-}  // namespace behaviour_detail
-
 template <class T>
 constexpr unsigned Behaviour::PassesOf() {
-    using namespace behaviour_detail;
-    return (InheritsFixedUpdate<T> ? 0u : kFixedUpdate) | (InheritsUpdate<T> ? 0u : kUpdate) |
-           (InheritsLateUpdate<T> ? 0u : kLateUpdate) | (InheritsOnGUI<T> ? 0u : kOnGUI);
+    // A message still inherited from here has this class's member type.
+    using Own = void (Behaviour::*)();
+    unsigned passes = kAllPasses;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Own>; })
+        passes &= ~kFixedUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Own>; })
+        passes &= ~kUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; })
+        passes &= ~kLateUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnGUI), Own>; })
+        passes &= ~kOnGUI;
+    return passes;
 }
 
 }  // namespace engine
