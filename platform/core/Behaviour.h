@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,11 +86,11 @@ private:
     friend class Engine;
     friend class GameObject;
 
-    unsigned passes_ = kAllPasses;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
     bool started_ = false;
+    std::uint8_t passes_ = kAllPasses;  // beside the flags: per-frame reads stay in one line
 };
 
 template <class T>

@@ -357,7 +357,8 @@ void Engine::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(behaviours_, [](Behaviour* b) { return !b->alive(); });
-    for (auto& members : passMembers_) std::erase_if(members, [](Behaviour* b) { return !b->alive(); });
+    for (auto& members : passMembers_)
+        std::erase_if(members, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingStart_, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingActivation_, [](Component* c) { return !c->alive(); });
     std::erase_if(movedTransforms_, [](Transform* t) { return !t->alive(); });

@@ -49,7 +49,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>) raw->Behaviour::passes_ = Behaviour::PassesOf<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            raw->Behaviour::passes_ = static_cast<std::uint8_t>(Behaviour::PassesOf<T>());
         Attach(std::move(owned));
         return raw;
     }

@@ -504,7 +504,8 @@ void PhysicsWorld::TakeTransforms() {
     std::sort(movedStatics_.begin(), movedStatics_.end(), [](const Collider* x, const Collider* y) {
         return x->instanceId() < y->instanceId();
     });
-    movedStatics_.erase(std::unique(movedStatics_.begin(), movedStatics_.end()), movedStatics_.end());
+    movedStatics_.erase(std::unique(movedStatics_.begin(), movedStatics_.end()),
+                        movedStatics_.end());
     for (Collider* c : movedStatics_) {
         ColliderRecord& r = *c->record_;
         if (!r.placed || r.body || !r.object) continue;

@@ -196,8 +196,9 @@ TEST_F(LifecycleTest, PassesKeepTheRegistrationOrderAroundBehavioursThatSkipThem
     Step(1, 0.02f);
     Recorder::Events().clear();
     Step(1, 0.02f);
-    EXPECT_EQ(Recorder::Events(), (Events{"a:FixedUpdate", "c:FixedUpdate", "a:Update", "mid:Update",
-                                          "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+    EXPECT_EQ(Recorder::Events(), (Events{"a:FixedUpdate", "c:FixedUpdate", "a:Update",
+                                          "mid:Update", "c:Update", "a:LateUpdate",
+                                          "c:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyTwiceWarnsOnceAndDestroysOnce) {
