@@ -10,16 +10,19 @@ void EnvironmentCamera::Awake() { camera_ = GetComponent<engine::Camera>(); }
 
 bool EnvironmentCamera::VehicleViewActive() {
     engine::VehicleController* vehicle = engine::VehicleController::ActiveVehicle();
-    if (!vehicle) return false;
-    auto* switcher = vehicle->GetComponentInChildren<engine::CameraSwitcher>();
+    return vehicle && ViewActive(vehicle->GetComponentInChildren<engine::CameraSwitcher>());
+}
+
+bool EnvironmentCamera::ViewActive(engine::CameraSwitcher* switcher) {
     engine::GameObject* view = switcher ? switcher->currentCamera() : nullptr;
     return view && view->activeInHierarchy();
 }
 
-// After the vehicles' camera switchers have had their update, before the cameras render.
+// After the vehicles' camera switchers have had their update, before the cameras render. The
+// switcher is held between frames: this runs every frame.
 void EnvironmentCamera::LateUpdate() {
     if (!camera_) return;
-    bool standDown = VehicleViewActive();
+    bool standDown = ViewActive(switcher_.Of(engine::VehicleController::ActiveVehicle()));
     if (camera_->enabled() == standDown) camera_->SetEnabled(!standDown);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
+#include "platform/vehicle/CameraSwitcher.h"
+#include "platform/vehicle/VehiclePart.h"
 
 namespace velbrook::content {
 
@@ -19,7 +21,10 @@ public:
     static bool VehicleViewActive();
 
 private:
+    static bool ViewActive(engine::CameraSwitcher* switcher);
+
     engine::Ref<engine::Camera> camera_;
+    engine::VehiclePart<engine::CameraSwitcher> switcher_;
 };
 
 }  // namespace velbrook::content

@@ -148,8 +148,7 @@ void UIManager::Update() {
 }
 
 engine::CameraSwitcher* UIManager::VehicleCameraSwitcher() const {
-    engine::VehicleController* vehicle = _currentVehicleController.get();
-    return vehicle ? vehicle->GetComponentInChildren<engine::CameraSwitcher>() : nullptr;
+    return _vehicleCameraSwitcher.Of(_currentVehicleController.get());
 }
 
 engine::Behaviour* UIManager::VehicleSensorSet() const {

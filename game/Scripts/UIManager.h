@@ -15,11 +15,13 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehiclePart.h"
 
 namespace engine {
 class CameraSwitcher;
 class OrbitCameraRig;
 class SceneTransition;
+class TrailerHitch;
 class VehicleController;
 }  // namespace engine
 
@@ -165,6 +167,9 @@ public:
     float _trailerCorrection = 0.0f;
     float _trailerCorrectionCurrent = 0.0f;
     engine::Ref<engine::VehicleController> _currentVehicleController;
+    // Parts of the current vehicle that frames ask for, held rather than looked up each time.
+    mutable engine::VehiclePart<engine::CameraSwitcher> _vehicleCameraSwitcher;
+    engine::VehiclePart<engine::TrailerHitch> _vehicleHitch;
     engine::Ref<engine::OrbitCameraRig> _cmd;
 
     // ---- countdown and end of attempt ----

@@ -29,9 +29,7 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-bool TrailerInRange(engine::VehicleController* vehicle) {
-    if (!vehicle) return false;
-    auto* hitch = vehicle->GetComponentInChildren<engine::TrailerHitch>();
+bool TrailerInRange(const engine::TrailerHitch* hitch) {
     return hitch && hitch->trailerInRange;
 }
 
@@ -128,14 +126,15 @@ void UIManager::TrailerModeActivate() {
 }
 
 void UIManager::HitchButtonStep() {
-    const bool inRange = TrailerInRange(_currentVehicleController.get());
+    // Every frame of a trailer level: the hitch is held, not looked up.
+    const bool inRange = TrailerInRange(_vehicleHitch.Of(_currentVehicleController.get()));
     SetShown(_trailerAttachButtonDisconnected, inRange);
     SetShown(_trailerAttachButtonOutline, inRange);
 }
 
 void UIManager::TrailerAttach() {
     engine::VehicleController* vehicle = _currentVehicleController.get();
-    if (!TrailerInRange(vehicle)) return;
+    if (!TrailerInRange(_vehicleHitch.Of(vehicle))) return;
     SetShown(_trailerAttachButtonBase, false);
     _trailerCorrection = TOWING_CORRECTION;
     engine::Tweens::Float(_trailerCorrectionCurrent, _trailerCorrection, TOWING_TWEEN_TIME,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -21,6 +23,20 @@ class Collision;
 /// Inactive objects and disabled behaviours get no per-frame messages.
 class Behaviour : public Component {
 public:
+    /// The per-frame passes. A behaviour takes part in those whose message its class overrides;
+    /// the engine visits only those members in each pass.
+    enum Pass : unsigned {
+        kFixedUpdate = 1u << 0,
+        kUpdate = 1u << 1,
+        kLateUpdate = 1u << 2,
+        kOnGUI = 1u << 3,
+        kAllPasses = kFixedUpdate | kUpdate | kLateUpdate | kOnGUI,
+    };
+    /// The passes of class T, known when it is added (an override the engine can't see, a
+    /// private one for instance, counts as taking part).
+    template <class T>
+    static constexpr unsigned PassesOf();
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled and on an object active in the hierarchy.
@@ -74,6 +90,23 @@ private:
     bool awoken_ = false;
     bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
     bool started_ = false;
+    std::uint8_t passes_ = kAllPasses;  // beside the flags: per-frame reads stay in one line
 };
+
+template <class T>
+constexpr unsigned Behaviour::PassesOf() {
+    // A message still inherited from here has this class's member type.
+    using Own = void (Behaviour::*)();
+    unsigned passes = kAllPasses;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Own>; })
+        passes &= ~kFixedUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Own>; })
+        passes &= ~kUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; })
+        passes &= ~kLateUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnGUI), Own>; })
+        passes &= ~kOnGUI;
+    return passes;
+}
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "platform/core/Behaviour.h"
@@ -18,19 +17,11 @@ std::unique_ptr<Engine>& Slot() {
     return engine;
 }
 
-void LogException(Behaviour* b, const char* what, const char* message) {
-    std::string who = b ? PlainTypeName(typeid(*b)) : std::string("?");
-    std::string obj = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
-    Log::Error(std::string("Exception in ") + who + "." + what + " on '" + obj + "': " + message);
-}
-
 // Pre-order list of a hierarchy.
 void Collect(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     for (Transform* child : go->transform()->children()) Collect(child->gameObject(), out);
 }
-
-constexpr double kFixedStep = 0.02;
 }  // namespace
 
 Engine& Engine::Get() {
@@ -84,26 +75,10 @@ void Engine::SetClock(std::unique_ptr<IClock> clock) {
     if (clock) clock_ = std::move(clock);
 }
 
-int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
-    int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(fn)});
-    return id;
-}
-
-void Engine::RemoveHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
-}
-
-void Engine::RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
-        auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in engine module: ") + e.what());
-        }
-    }
+void Engine::LogException(Behaviour* b, const char* what, const char* message) {
+    std::string who = b ? PlainTypeName(typeid(*b)) : std::string("?");
+    std::string obj = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
+    Log::Error(std::string("Exception in ") + who + "." + what + " on '" + obj + "': " + message);
 }
 
 void Engine::Guard(Behaviour* b, const char* what, const std::function<void()>& fn) {
@@ -115,231 +90,6 @@ void Engine::Guard(Behaviour* b, const char* what, const std::function<void()>& 
         LogException(b, what, "unknown exception");
     }
 }
-
-// ---------------------------------------------------------------- frame loop
-
-void Engine::Step(float dtIn) {
-    double dt = dtIn > 0 && std::isfinite(dtIn) ? dtIn : 0.0;
-    ++frame_;
-    clock_->OnFrame(dt);
-    unscaledDelta_ = dt;
-    unscaledTime_ += dt;
-    delta_ = std::min(dt, static_cast<double>(1.0f / 3.0f)) * timeScale_;
-    time_ += delta_;
-
-    // Start runs before a behaviour's first FixedUpdate as well as before its first Update.
-    StartPass();
-    RunFixedSteps();
-    StartPass();
-    UpdatePass("Update", [](Behaviour& b) { b.Update(); });
-    InvokePass();
-    RoutinePass();
-    RunHooks(FramePhase::AfterRoutines);
-    UpdatePass("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
-    RunHooks(FramePhase::Render);
-    UpdatePass("OnGUI", [](Behaviour& b) { b.OnGUI(); });
-    EndOfFrame();
-}
-
-void Engine::RunFixedSteps() {
-    accumulator_ += delta_;
-    while (accumulator_ + 1e-9 >= kFixedStep) {
-        accumulator_ -= kFixedStep;
-        fixedTime_ += kFixedStep;
-        inFixed_ = true;
-        UpdatePass("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
-        RunHooks(FramePhase::FixedStep);
-        inFixed_ = false;
-    }
-    if (accumulator_ < 0) accumulator_ = 0;
-}
-
-template <class F>
-void Engine::UpdatePass(const char* what, F&& call) {
-    // Index loop over the registry as it stood when the pass began: behaviours added during the
-    // pass wait for the next one; destroyed ones are flagged and skipped until compaction.
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->started_ || !b->enabled_ || b->destroyRequested() ||
-            !b->gameObject()->activeInHierarchy())
-            continue;
-        try {
-            call(*b);
-        } catch (const std::exception& e) {
-            LogException(b, what, e.what());
-        } catch (...) {
-            LogException(b, what, "unknown exception");
-        }
-    }
-}
-
-void Engine::StartPass() {
-    if (pendingStart_.empty()) return;
-    std::vector<Behaviour*> batch;
-    batch.swap(pendingStart_);
-    std::vector<Behaviour*> keep;
-    for (Behaviour* b : batch) {
-        if (!b->alive() || b->destroyRequested() || b->started_) continue;
-        if (!b->isActiveAndEnabled()) {
-            keep.push_back(b);
-            continue;
-        }
-        b->started_ = true;
-        Guard(b, "Start", [b] { b->Start(); });
-    }
-    // Entries queued during Start join the ones still waiting.
-    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_.swap(keep);
-}
-
-void Engine::InvokePass() {
-    const size_t n = invocations_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invocations_[i].cancelled) continue;
-        if (!invocations_[i].life->alive) {
-            invocations_[i].cancelled = true;
-            continue;
-        }
-        if (time_ + 1e-7 < invocations_[i].due) continue;
-        Behaviour* owner = invocations_[i].owner;
-        if (owner->destroyRequested()) continue;
-        auto fn = invocations_[i].fn;
-        if (invocations_[i].interval < 0)
-            invocations_[i].cancelled = true;
-        else
-            invocations_[i].due += std::max(invocations_[i].interval, 1e-4);
-        Guard(owner, "Invoke", fn);
-    }
-    std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
-}
-
-bool Engine::TaskReady(const RoutineTask& t) {
-    switch (t.wait.kind) {
-        case RoutineWait::Kind::NextFrames: return frame_ >= t.wait.untilFrame;
-        case RoutineWait::Kind::ScaledTime: return frame_ > t.waitFrame && time_ + 1e-7 >= t.wait.until;
-        case RoutineWait::Kind::RealTime:
-            return frame_ > t.waitFrame && clock_->Now() + 1e-7 >= t.wait.until;
-        case RoutineWait::Kind::Condition: {
-            if (frame_ <= t.waitFrame) return false;
-            bool ready = false;
-            Guard(t.owner, "WaitUntil", [&] { ready = !t.wait.ready || t.wait.ready(); });
-            return ready;
-        }
-        case RoutineWait::Kind::Operation:
-            return frame_ > t.waitFrame && (!t.wait.operation || t.wait.operation->isDone());
-    }
-    return true;
-}
-
-void Engine::RoutinePass() {
-    const size_t n = tasks_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.stack.empty()) continue;
-        if (!t.life->alive || t.stopped) {
-            DestroyTask(t);
-            continue;
-        }
-        if (!t.owner->destroyRequested() && TaskReady(t)) ResumeTask(t);
-    }
-    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->stack.empty(); });
-}
-
-void Engine::ResumeTask(RoutineTask& t) {
-    t.running = true;
-    t.stack.back().resume();
-    t.running = false;
-    if (t.stopped) {
-        DestroyTask(t);
-        return;
-    }
-    Routine::Handle root = t.stack.front();
-    if (root.done()) {
-        if (root.promise().error) {
-            try {
-                std::rethrow_exception(root.promise().error);
-            } catch (const std::exception& e) {
-                LogException(t.owner, "routine", e.what());
-            } catch (...) {
-                LogException(t.owner, "routine", "unknown exception");
-            }
-        }
-        DestroyTask(t);
-    }
-}
-
-void Engine::DestroyTask(RoutineTask& t) {
-    if (t.running) {
-        t.stopped = true;  // destroyed once it suspends
-        return;
-    }
-    if (!t.stack.empty()) {
-        Routine::Handle root = t.stack.front();
-        t.stack.clear();
-        root.destroy();  // nested frames go with the parents that own them
-    }
-    t.stopped = true;
-}
-
-RoutineHandle Engine::StartRoutine(Behaviour* owner, std::string name, Routine routine) {
-    if (!routine.valid()) return {};
-    if (!owner->gameObject()->activeInHierarchy() || owner->destroyRequested()) {
-        Log::Error("Coroutine '" + name + "' couldn't be started because the game object '" +
-                   owner->gameObject()->name() + "' is inactive!");
-        return {};
-    }
-    auto task = std::make_unique<RoutineTask>();
-    task->id = nextTaskId_++;
-    task->owner = owner;
-    task->life = owner->lifeToken();
-    task->name = std::move(name);
-    Routine::Handle h = routine.release();
-    h.promise().task = task.get();
-    task->stack.push_back(h);
-    RoutineTask& ref = *task;
-    tasks_.push_back(std::move(task));
-    ResumeTask(ref);  // the first part runs now
-    return {ref.id};
-}
-
-void Engine::StopRoutines(const Behaviour* owner, std::string_view name, bool all) {
-    for (auto& t : tasks_)
-        if (t->owner == owner && !t->stack.empty() && (all || t->name == name)) DestroyTask(*t);
-}
-
-void Engine::StopRoutine(std::uint64_t id) {
-    for (auto& t : tasks_)
-        if (t->id == id && !t->stack.empty()) DestroyTask(*t);
-}
-
-bool Engine::HasRoutine(const Behaviour* owner, std::string_view name) const {
-    for (auto& t : tasks_)
-        if (t->owner == owner && !t->stack.empty() && !t->stopped && t->name == name) return true;
-    return false;
-}
-
-void Engine::AddInvocation(Invocation inv) { invocations_.push_back(std::move(inv)); }
-
-void Engine::CancelInvocations(const Behaviour* owner, std::string_view name, bool all) {
-    for (auto& inv : invocations_)
-        if (inv.owner == owner && (all || inv.name == name)) inv.cancelled = true;
-}
-
-bool Engine::HasInvocation(const Behaviour* owner, std::string_view name, bool any) const {
-    for (auto& inv : invocations_)
-        if (!inv.cancelled && inv.owner == owner && (any || inv.name == name)) return true;
-    return false;
-}
-
-void Engine::Broadcast(const char* what, const std::function<void(Behaviour&)>& fn) {
-    std::vector<Behaviour*> snapshot = behaviours_;
-    for (Behaviour* b : snapshot) {
-        if (!b->alive() || b->destroyRequested() || !b->awoken_) continue;
-        Guard(b, what, [&] { fn(*b); });
-    }
-}
-
 // ---------------------------------------------------------------- objects
 
 GameObject* Engine::CreateObject(std::string name) {
@@ -396,7 +146,18 @@ void Engine::MoveToPersistentScene(GameObject* go) {
     AddRoot(go);
 }
 
-void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(movedTransforms_);  // both lists keep their storage
+    for (Transform* t : out) t->moveQueued_ = false;
+    std::erase_if(out, [](Transform* t) { return !t->alive(); });
+}
+
+void Engine::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    for (unsigned bit = 0; bit < passMembers_.size(); ++bit)
+        if (b->passes_ & (1u << bit)) passMembers_[bit].push_back(b);
+}
 
 void Engine::ActivateComponent(Component* c, bool propagate) {
     GameObject* go = c->gameObject();
@@ -596,109 +357,15 @@ void Engine::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(behaviours_, [](Behaviour* b) { return !b->alive(); });
+    for (auto& members : passMembers_)
+        std::erase_if(members, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingStart_, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingActivation_, [](Component* c) { return !c->alive(); });
+    std::erase_if(movedTransforms_, [](Transform* t) { return !t->alive(); });
     for (auto& go : objects_)
         if (!go->alive()) graveyard_.push_back(std::move(go));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p == nullptr; });
 }
-
-// ---------------------------------------------------------------- end of frame, scenes
-
-void Engine::EndOfFrame() {
-    if (quitRequested && !quitDelivered) {
-        quitDelivered = true;
-        Broadcast("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
-    }
-    RunHooks(FramePhase::EndOfFrame);
-    ProcessSceneOps();
-    FlushDestroys();
-}
-
-void Engine::ProcessSceneOps() {
-    // Resource loads answer at the end of the frame that asked for them.
-    if (!pendingResourceLoads.empty()) {
-        auto loads = std::move(pendingResourceLoads);
-        pendingResourceLoads.clear();
-        for (auto& r : loads) {
-            r->SetProgress(1.0f);
-            r->Complete();
-        }
-    }
-    bool blocked = false;  // activations happen in request order
-    for (size_t i = 0; i < sceneOps.size();) {
-        SceneOp& op = sceneOps[i];
-        if (op.kind == SceneOp::Kind::Unload) {
-            SceneOp done = std::move(op);
-            sceneOps.erase(sceneOps.begin() + static_cast<long>(i));
-            if (done.target && done.target->loaded) UnloadScene(done.target);
-            if (done.op) {
-                done.op->SetProgress(1.0f);
-                done.op->Complete();
-            }
-            continue;
-        }
-        if (!op.immediate) {
-            if (op.op->progress() < 0.9f - 1e-6f) {
-                op.op->SetProgress(std::min(0.9f, op.op->progress() + 0.3f));
-                blocked = true;
-                ++i;
-                continue;
-            }
-            if (blocked || !op.op->allowSceneActivation) {
-                blocked = true;
-                ++i;
-                continue;
-            }
-        }
-        SceneOp done = std::move(op);
-        sceneOps.erase(sceneOps.begin() + static_cast<long>(i));
-        ActivateLoadedScene(done);
-    }
-}
-
-void Engine::ActivateLoadedScene(SceneOp& op) {
-    auto it = std::find_if(buildSettings.begin(), buildSettings.end(),
-                           [&](const auto& e) { return e.first == op.name; });
-    if (it == buildSettings.end()) return;  // checked when the load was asked for
-    if (op.mode == LoadSceneMode::Single) {
-        auto scenes = loadedScenes;
-        for (auto& rec : scenes) UnloadScene(rec);
-    }
-    auto rec = std::make_shared<SceneRecord>();
-    rec->name = op.name;
-    rec->buildIndex = static_cast<int>(it - buildSettings.begin());
-    rec->handle = nextSceneHandle++;
-    rec->loaded = true;
-    loadedScenes.push_back(rec);
-    if (op.mode == LoadSceneMode::Single || !activeScene || !activeScene->loaded) activeScene = rec;
-
-    auto builder = it->second;  // the registry may change while building
-    auto previous = buildingScene;
-    buildingScene = rec;
-    BeginDeferredActivation();
-    try {
-        builder();
-    } catch (const std::exception& e) {
-        Log::Error("Exception while building scene '" + op.name + "': " + e.what());
-    }
-    buildingScene = previous;
-    EndDeferredActivation();
-    if (op.op) {
-        op.op->SetProgress(1.0f);
-        op.op->Complete();
-    }
-}
-
-void Engine::UnloadScene(const std::shared_ptr<SceneRecord>& rec) {
-    auto roots = rec->roots;
-    for (GameObject* go : roots)
-        if (go->alive()) DestroyHierarchy(go, true);
-    rec->loaded = false;
-    std::erase(loadedScenes, rec);
-    if (activeScene == rec) activeScene = loadedScenes.empty() ? nullptr : loadedScenes.front();
-}
-
 // ---------------------------------------------------------------- free functions
 
 void Destroy(Object* obj, float delay) { Engine::Get().RequestDestroy(obj, delay); }

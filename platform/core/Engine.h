@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -48,6 +49,10 @@ enum class FramePhase {
 /// FixedStep hooks) -> Start for behaviours not started -> Update -> due invocations -> due
 /// routines -> AfterRoutines hooks -> LateUpdate -> Render hooks -> OnGUI -> end of frame
 /// (quit request, EndOfFrame hooks, scene loads, activations and unloads, deferred destroys).
+///
+/// Sources: Engine.cpp (instance, objects, activation, destruction), Engine_Frame.cpp (Step,
+/// passes, hooks), Engine_Invocations.cpp, Engine_Routines.cpp, Engine_Scenes.cpp (end of
+/// frame, scene loads and unloads).
 class Engine {
 public:
     static Engine& Get();
@@ -80,6 +85,9 @@ public:
     /// Every live object, in creation order (including inactive ones).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::int64_t frameCount() const { return frame_; }
+    /// How many registered behaviours one per-frame pass visits (destroyed ones until the end
+    /// of the frame included).
+    size_t passMemberCount(Behaviour::Pass pass) const;
 
     // ---- used by the engine's own classes ----
     struct Invocation {
@@ -104,6 +112,11 @@ public:
     SceneRecord* SceneForNewObject();
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go);
+
+    /// Into `out`: the transforms changed while watched (see Transform::Watch) since the last
+    /// call, each once, in the order they changed; destroyed ones are left out.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
+    void QueueMovedTransform(Transform* t) { movedTransforms_.push_back(t); }
 
     void BeginDeferredActivation() { ++deferDepth_; }
     void EndDeferredActivation();
@@ -181,7 +194,7 @@ private:
     void RunFixedSteps();
     void StartPass();
     template <class F>
-    void UpdatePass(const char* what, F&& call);
+    void UpdatePass(const char* what, Behaviour::Pass pass, F&& call);
     void InvokePass();
     void RoutinePass();
     void RunHooks(FramePhase phase);
@@ -197,6 +210,7 @@ private:
     void DestroyTask(RoutineTask& task);
     bool TaskReady(const RoutineTask& task);
     void TeardownAll();
+    static void LogException(Behaviour* b, const char* what, const char* message);
 
     std::unique_ptr<IClock> clock_;
     std::int64_t frame_ = 0;
@@ -207,8 +221,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // The members of each per-frame pass, in registration order; by the pass's bit.
+    std::array<std::vector<Behaviour*>, 4> passMembers_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> pendingActivation_;
+    std::vector<Transform*> movedTransforms_;
     int deferDepth_ = 0;
     bool needsCompact_ = false;
 

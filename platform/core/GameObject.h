@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -47,6 +49,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            raw->Behaviour::passes_ = static_cast<std::uint8_t>(Behaviour::PassesOf<T>());
         Attach(std::move(owned));
         return raw;
     }

@@ -119,6 +119,21 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
+void Transform::QueueMoved() {
+    moveQueued_ = true;
+    Engine::Get().QueueMovedTransform(this);
+}
+
+void Transform::AdjustWatches(int delta) {
+    ownWatches_ = static_cast<unsigned>(static_cast<int>(ownWatches_) + delta);
+    AddToChain(delta);
+}
+
+void Transform::AddToChain(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchesBelow_ = static_cast<unsigned>(static_cast<int>(t->watchesBelow_) + delta);
+}
+
 unsigned Transform::version() const {
     unsigned v = 0;
     for (const Transform* t = this; t; t = t->parent_) v += t->localVersion_;
@@ -138,9 +153,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
     Engine& e = Engine::Get();
     GameObject* go = gameObject();
+    // The watches below move with the subtree.
+    const int watches = static_cast<int>(watchesBelow_);
+    if (watches > 0 && parent_) parent_->AddToChain(-watches);
     if (parent_) std::erase(parent_->children_, this);
     else e.RemoveRoot(go);
     parent_ = newParent;
+    if (watches > 0 && parent_) parent_->AddToChain(watches);
     if (parent_) {
         parent_->children_.push_back(this);
         e.SetObjectScene(go, parent_->gameObject()->sceneRecord());

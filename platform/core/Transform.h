@@ -68,10 +68,26 @@ public:
     /// Increments on every change of this transform or of one above it.
     unsigned version() const;
 
+    /// Change notice for an engine module (the physics world): while at least one watch is
+    /// held on this transform or one below it, a change to it puts it on the engine's list of
+    /// moved transforms (Engine::TakeMovedTransforms). Each Watch needs its Unwatch.
+    void Watch() { AdjustWatches(1); }
+    void Unwatch() { AdjustWatches(-1); }
+    /// Watches held on this transform itself.
+    unsigned ownWatches() const { return ownWatches_; }
+    /// Watches held on this transform and every one below it.
+    unsigned watchesBelow() const { return watchesBelow_; }
+
 private:
     friend class GameObject;
     friend class Engine;
-    void Touch() { ++localVersion_; }
+    void Touch() {
+        ++localVersion_;
+        if (watchesBelow_ > 0 && !moveQueued_) QueueMoved();
+    }
+    void QueueMoved();
+    void AdjustWatches(int delta);
+    void AddToChain(int delta);
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -79,6 +95,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned localVersion_ = 0;
+    unsigned ownWatches_ = 0;
+    unsigned watchesBelow_ = 0;
+    bool moveQueued_ = false;
 };
 
 }  // namespace engine

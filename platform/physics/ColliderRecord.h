@@ -19,6 +19,7 @@ struct ColliderRecord {
     bool active = false;            // enabled and on an active object, as last told
     bool dirty = true;              // needs resolving before the next step or query
     bool placed = false;            // in the Bullet world (own object or body's shape)
+    bool watching = false;          // static: holds a watch on its Transform
     Rigidbody* body = nullptr;      // the body it belongs to while resolved to one
     std::unique_ptr<btCollisionShape> shape;
     Vector3 shapeScale{-1.0f, -1.0f, -1.0f};

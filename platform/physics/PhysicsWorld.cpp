@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderRecord.h"
+#include "platform/physics/PhysicsDispatcher.h"
 #include "platform/physics/PhysicsConstants.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,14 +17,15 @@ namespace engine {
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<PhysicsDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()) {
     world_->setGravity(bt::ToBt(gravity_));
-    // Static colliders' boxes are refreshed when their Transforms move, not every step.
+    // Static colliders sleep: their boxes are refreshed when their Transforms move, not every
+    // step.
     world_->setForceUpdateAllAabbs(false);
     // Resolve all penetration without adding velocity: crates pushed into walls otherwise
     // bounce off and drift.
@@ -96,6 +98,7 @@ void PhysicsWorld::Step() {
     ClearSensorManifolds();
     SampleVelocities();
     world_->stepSimulation(kStep, 0, kStep);
+    PutStaticsToSleep();
     WriteBack();
     aabbsStale_ = true;
     GatherEvents();

@@ -23,6 +23,7 @@ class Behaviour;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 /// Per-engine physics state on Bullet: the dynamics world, the colliders and bodies in it and
 /// the trigger and contact bookkeeping. Made on the first collider or body (or query) and
@@ -170,6 +171,8 @@ private:
     void UpdateBodyTriggers(Rigidbody* rb);
     Rigidbody* TopmostBody(const GameObject* go) const;
     void TakeTransforms();
+    void CollectMovedStatics(Transform* t);
+    void PutStaticsToSleep();
     void WriteBack();
 
     // Events (PhysicsWorld_Events.cpp).
@@ -197,6 +200,9 @@ private:
     std::vector<Rigidbody*> bodies_;    // by instance id
     bool dirty_ = false;
     bool aabbsStale_ = false;  // Bullet refreshes boxes before a step, queries after it
+    std::vector<btCollisionObject*> awakeStatics_;  // placed or moved: asleep after the step
+    std::vector<Transform*> movedTransforms_;        // scratch of TakeTransforms
+    std::vector<Collider*> movedStatics_;
     int hook_ = 0;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

@@ -262,9 +262,14 @@ void PhysicsWorld::PlaceStatic(Collider* c) {
     o->setUserIndex(kObjectMarker);
     world_->addCollisionObject(o, trigger ? Groups::StaticTrigger : Groups::Static,
                                trigger ? kStaticTriggerMask : kStaticMask);
+    // Awake for its first step, which gives its box the contact margin; asleep after it, as
+    // Bullet keeps its own static bodies.
+    awakeStatics_.push_back(o);
     r.placed = true;
     r.local = btTransform::getIdentity();
     r.version = c->transform()->version();
+    c->transform()->Watch();  // its moves are taken from the engine's list, not by scanning
+    r.watching = true;
 }
 
 void PhysicsWorld::UnplaceCollider(Collider* c) {
@@ -277,7 +282,14 @@ void PhysicsWorld::UnplaceCollider(Collider* c) {
         dirty_ = true;
         return;
     }
-    if (r.object) world_->removeCollisionObject(r.object.get());
+    if (r.object) {
+        std::erase(awakeStatics_, r.object.get());
+        world_->removeCollisionObject(r.object.get());
+    }
+    if (r.watching) {
+        c->transform()->Unwatch();
+        r.watching = false;
+    }
     r.object.reset();
     r.placed = false;
 }
@@ -475,8 +487,26 @@ void PhysicsWorld::UpdateBodyTriggers(Rigidbody* rb) {
 
 // ---------------------------------------------------------------- Transforms in and out
 
+void PhysicsWorld::CollectMovedStatics(Transform* t) {
+    if (t->watchesBelow() == 0) return;
+    if (t->ownWatches() > 0)
+        for (auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_->watching)
+                movedStatics_.push_back(c);
+    for (Transform* child : t->children()) CollectMovedStatics(child);
+}
+
 void PhysicsWorld::TakeTransforms() {
-    for (Collider* c : colliders_) {
+    // Static colliders: only those below a transform that changed, in id order as the scan was.
+    Engine::Get().TakeMovedTransforms(movedTransforms_);
+    movedStatics_.clear();
+    for (Transform* t : movedTransforms_) CollectMovedStatics(t);
+    std::sort(movedStatics_.begin(), movedStatics_.end(), [](const Collider* x, const Collider* y) {
+        return x->instanceId() < y->instanceId();
+    });
+    movedStatics_.erase(std::unique(movedStatics_.begin(), movedStatics_.end()),
+                        movedStatics_.end());
+    for (Collider* c : movedStatics_) {
         ColliderRecord& r = *c->record_;
         if (!r.placed || r.body || !r.object) continue;
         unsigned v = c->transform()->version();
@@ -492,6 +522,11 @@ void PhysicsWorld::TakeTransforms() {
         r.object->setWorldTransform(pose);
         r.object->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(r.object.get());
+        // Awake for the next step, so that it meets resting bodies where it now is.
+        if (!r.object->isActive()) {
+            r.object->setActivationState(ACTIVE_TAG);
+            awakeStatics_.push_back(r.object.get());
+        }
     }
     for (Rigidbody* rb : bodies_) {
         BodyRecord& br = *rb->record_;
@@ -544,6 +579,11 @@ void PhysicsWorld::TakeTransforms() {
         }
         if (moved) UpdateBodyTriggers(rb);
     }
+}
+
+void PhysicsWorld::PutStaticsToSleep() {
+    for (btCollisionObject* o : awakeStatics_) o->setActivationState(ISLAND_SLEEPING);
+    awakeStatics_.clear();
 }
 
 void PhysicsWorld::WriteBack() {

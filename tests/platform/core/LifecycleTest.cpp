@@ -144,6 +144,63 @@ TEST_F(LifecycleTest, DestroyedDuringAPassGetsNoFurtherMessages) {
     EXPECT_EQ(Without(Recorder::Events(), {"FixedUpdate"}), (Events{"v:OnDisable", "v:OnDestroy"}));
 }
 
+// Behaviours whose class does not override a pass's message are not visited by that pass.
+TEST_F(LifecycleTest, EachPassVisitsOnlyTheBehavioursThatOverrideItsMessage) {
+    struct Quiet : Behaviour {};
+    struct LateOnly : Behaviour {
+        void LateUpdate() override {}
+    };
+    struct LateAndGui : LateOnly {
+        void OnGUI() override {}
+    };
+    class Hidden : public Behaviour {
+        void Update() override {}
+    };
+    using P = Behaviour::Pass;
+    struct Case {
+        const char* name;
+        unsigned passes;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"none", Behaviour::PassesOf<Quiet>(), 0u},
+        {"one", Behaviour::PassesOf<LateOnly>(), P::kLateUpdate},
+        {"inherited and own", Behaviour::PassesOf<LateAndGui>(), P::kLateUpdate | P::kOnGUI},
+        {"private override", Behaviour::PassesOf<Hidden>(), P::kUpdate},
+        {"all", Behaviour::PassesOf<Recorder>(), P::kFixedUpdate | P::kUpdate | P::kLateUpdate},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.passes, c.expected) << c.name;
+
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Quiet>();
+    auto* late = go->AddComponent<LateOnly>();
+    go->AddComponent<Hidden>();
+    auto count = [](P pass) { return Engine::Get().passMemberCount(pass); };
+    EXPECT_EQ(count(P::kFixedUpdate), 0u);
+    EXPECT_EQ(count(P::kUpdate), 1u);
+    EXPECT_EQ(count(P::kLateUpdate), 1u);
+    EXPECT_EQ(count(P::kOnGUI), 0u);
+    Destroy(late);
+    Step();
+    EXPECT_EQ(count(P::kLateUpdate), 0u) << "a destroyed member leaves its pass";
+    EXPECT_EQ(count(P::kUpdate), 1u);
+}
+
+TEST_F(LifecycleTest, PassesKeepTheRegistrationOrderAroundBehavioursThatSkipThem) {
+    struct UpdateOnly : Behaviour {
+        void Update() override { Recorder::Events().push_back("mid:Update"); }
+    };
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    GameObject::Create("B")->AddComponent<UpdateOnly>();
+    GameObject::Create("C")->AddComponent<Recorder>("c");
+    Step(1, 0.02f);
+    Recorder::Events().clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(Recorder::Events(), (Events{"a:FixedUpdate", "c:FixedUpdate", "a:Update",
+                                          "mid:Update", "c:Update", "a:LateUpdate",
+                                          "c:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyTwiceWarnsOnceAndDestroysOnce) {
     GameObject* go = GameObject::Create("Twice");
     go->AddComponent<Recorder>();

@@ -84,6 +84,50 @@ TEST_F(ObjectsTest, TransformsComposeThroughTheHierarchy) {
     EXPECT_EQ(ErrorCount(), 1);
 }
 
+TEST_F(ObjectsTest, AWatchedTransformIsListedOnceWhenItOrOneAboveItChanges) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* watched = GameObject::Create("Watched");
+    watched->transform()->SetParent(root->transform());
+    GameObject* sibling = GameObject::Create("Sibling");
+    sibling->transform()->SetParent(root->transform());
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    watched->transform()->Watch();
+    std::vector<Transform*> moved;
+    auto take = [&] {
+        Engine::Get().TakeMovedTransforms(moved);
+        return moved;
+    };
+    using List = std::vector<Transform*>;
+    EXPECT_EQ(take(), List{});
+
+    sibling->transform()->SetPosition({1, 0, 0});
+    elsewhere->transform()->SetPosition({1, 0, 0});
+    EXPECT_EQ(take(), List{}) << "nothing watched moved";
+    root->transform()->SetPosition({0, 1, 0});
+    watched->transform()->SetLocalScale({2, 2, 2});
+    root->transform()->SetPosition({0, 2, 0});
+    EXPECT_EQ(take(), (List{root->transform(), watched->transform()})) << "each once, in order";
+    EXPECT_EQ(take(), List{});
+
+    // The watch goes with the transform to its new parent.
+    watched->transform()->SetParent(elsewhere->transform());
+    take();
+    root->transform()->SetPosition({0, 3, 0});
+    EXPECT_EQ(take(), List{});
+    elsewhere->transform()->SetPosition({0, 3, 0});
+    EXPECT_EQ(take(), List{elsewhere->transform()});
+
+    elsewhere->transform()->SetPosition({0, 4, 0});
+    DestroyImmediate(elsewhere);
+    EXPECT_EQ(take(), List{}) << "destroyed ones are left out";
+
+    GameObject* other = GameObject::Create("Other");
+    other->transform()->Watch();
+    other->transform()->Unwatch();
+    other->transform()->SetPosition({1, 1, 1});
+    EXPECT_EQ(take(), List{}) << "no longer watched";
+}
+
 TEST_F(ObjectsTest, EulerAnglesRoundTrip) {
     for (Vector3 e : {Vector3{0, 0, 0}, Vector3{30, 45, 60}, Vector3{10, 270, 0}, Vector3{0, 0, 180}}) {
         Vector3 back = Quaternion::Euler(e).eulerAngles();

@@ -133,4 +133,27 @@ TEST_F(ColliderGeometryTest, AStaticColliderFollowsItsTransformAndScale) {
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f) << "the shape grew with the scale";
 }
 
+TEST_F(ColliderGeometryTest, AStaticColliderFollowsTheObjectsAboveIt) {
+    GameObject* site = GameObject::Create("Site");
+    GameObject* other = GameObject::Create("Other");
+    GameObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+    wall->transform()->SetParent(site->transform());
+    Steps(1);
+    auto hitsAt = [](float x) { return Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10); };
+    site->transform()->SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_FALSE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(10)) << "moved with its parent";
+
+    wall->transform()->SetParent(other->transform());  // the world place stays
+    Steps(1);
+    site->transform()->SetPosition({0, 0, 0});
+    other->transform()->SetPosition({10, 0, 20});
+    Steps(1);
+    EXPECT_FALSE(hitsAt(10));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({20, 5, 20}, {0, -1, 0}, 10, &hit)) << "follows its new parent";
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+}
+
 }  // namespace

@@ -78,6 +78,38 @@ TEST_F(CollisionTest, AMovingBoxPushesAnother) {
     EXPECT_NEAR(pushedLog->collisions.back().GetContact(0).normal.x, 1.0f, 0.05f);
 }
 
+// Static colliders sleep in the world; moving one must still move its bounds.
+TEST_F(CollisionTest, AStaticWallMovedAcrossABodysPathStopsItAtItsNewPlace) {
+    auto* wall = Box("Wall", {0, 0, 10}, {1, 4, 4});
+    Rigidbody* ball = Body(Box("Ball", {-4, 0, 0}, {1, 1, 1}), 1.0f, false);
+    auto* ballLog = ball->gameObject()->AddComponent<PhysicsRecorder>();
+    Steps(5);
+    wall->transform()->SetPosition({0, 0, 0});
+    Steps(1);
+    ball->SetVelocity({4, 0, 0});
+    Steps(50);
+    EXPECT_EQ(ballLog->Count("Collision"), 1);
+    EXPECT_LT(ball->transform()->position().x, -0.9f) << "stopped by the wall";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+TEST_F(CollisionTest, AStaticBoxMovedOntoASleepingBodyTouchesIt) {
+    Floor();
+    auto* slab = Box("Slab", {5, 0.5f, 5}, {1, 1, 1});
+    Rigidbody* crate = Body(Box("Crate", {0, 0.5f, 0}, {1, 1, 1}));
+    auto* crateLog = crate->gameObject()->AddComponent<PhysicsRecorder>();
+    Steps(250);
+    ASSERT_TRUE(crate->IsSleeping());
+    ASSERT_EQ(crateLog->Count("Collision"), 1) << "the floor";
+    slab->transform()->SetPosition({0.9f, 0.5f, 0});
+    Steps(5);
+    EXPECT_EQ(crateLog->Count("Collision"), 2);
+    EXPECT_EQ(crateLog->collisions.back().gameObject(), slab);
+}
+
 TEST_F(CollisionTest, AKinematicBodyPushesADynamicOneAndStaticsDoNotCollideWithIt) {
     Floor();
     auto* ram = Box("Ram", {-2, 0.5f, 0}, {1, 1, 1});

@@ -183,6 +183,28 @@ TEST_F(TriggerTest, ABodyAsleepInsideAStaticTriggerKeepsGettingStays) {
     EXPECT_EQ(log->Count("Exit"), 0);
 }
 
+TEST_F(TriggerTest, AStaticTriggerMovedOntoASleepingBodyEntersAndKeepsGettingStays) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto* zone = Box("Zone", {0, 0.5f, 4}, {1, 1, 1}, true);
+    auto* log = zone->AddComponent<PhysicsRecorder>();
+    Rigidbody* rb = Body(Box("Crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, false, "CrateTag"));
+    Steps(250);
+    ASSERT_TRUE(rb->IsSleeping());
+    ASSERT_TRUE(log->heard.empty());
+
+    zone->transform()->SetPosition({0, 0.5f, 0});
+    Steps(4);
+    EXPECT_TRUE(rb->IsSleeping()) << "a trigger wakes nobody";
+    const std::int64_t moved = PhysicsRecorder::Now() - 3;
+    EXPECT_EQ(log->Timeline("CrateTag"),
+              "Enter@" + std::to_string(moved) + " Stay@" + std::to_string(moved + 1) + " Stay@" +
+                  std::to_string(moved + 2) + " Stay@" + std::to_string(moved + 3));
+
+    zone->transform()->SetPosition({0, 0.5f, -4});
+    Steps(1);
+    EXPECT_EQ(log->Count("Exit"), 1);
+}
+
 // Each way a collider can leave while inside a trigger: both sides hear the exit at once,
 // then nothing more.
 TEST_F(TriggerTest, AColliderThatLeavesTheSimulationInsideATriggerGetsItsExit) {
