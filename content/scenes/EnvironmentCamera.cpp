@@ -8,11 +8,6 @@ namespace velbrook::content {
 
 void EnvironmentCamera::Awake() { camera_ = GetComponent<engine::Camera>(); }
 
-bool EnvironmentCamera::VehicleViewActive() {
-    engine::VehicleController* vehicle = engine::VehicleController::ActiveVehicle();
-    return vehicle && ViewActive(vehicle->GetComponentInChildren<engine::CameraSwitcher>());
-}
-
 bool EnvironmentCamera::ViewActive(engine::CameraSwitcher* switcher) {
     engine::GameObject* view = switcher ? switcher->currentCamera() : nullptr;
     return view && view->activeInHierarchy();

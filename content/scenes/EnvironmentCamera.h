@@ -17,10 +17,8 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-    /// True while the active vehicle shows one of its own cameras.
-    static bool VehicleViewActive();
-
 private:
+    /// True while the switcher shows one of its vehicle's own cameras.
     static bool ViewActive(engine::CameraSwitcher* switcher);
 
     engine::Ref<engine::Camera> camera_;
