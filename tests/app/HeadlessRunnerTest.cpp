@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +43,23 @@ protected:
         return velbrook::Singleton<velbrook::PlayerDataManager>::Instance();
     }
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+    /// The replay at `path`; nothing, and a failure of the test naming why, when it can't load.
+    static std::optional<ReplayPlayer> PlayerFor(const std::string& path) {
+        std::string error;
+        auto replay = Replay::Load(path, &error);
+        if (!replay) {
+            ADD_FAILURE() << error;
+            return std::nullopt;
+        }
+        return ReplayPlayer(std::move(*replay));
+    }
+    /// The whole first session in the test's folder, played with the bundled replay.
+    void PlayFirstSession() {
+        std::optional<ReplayPlayer> player = PlayerFor(HeadlessRunner::DefaultReplayPath());
+        ASSERT_TRUE(player);
+        HeadlessRunner::Boot(dataDir.string());
+        HeadlessRunner::Play(MINUTE, FRAME, &*player);
+    }
     /// The next session in the same folder.
     void FreshEngine() {
         engine::SceneTransition::ClearHooks();
@@ -153,19 +171,14 @@ TEST_F(HeadlessRunnerTest, TheFirstSessionGoesThroughTheMenuIntoCarLevelOneWinsI
 }
 
 TEST_F(HeadlessRunnerTest, ALaterSessionsReplayPlaysThroughTheMenuToItsLevelsSummary) {
-    std::string error;
-    auto first = Replay::Load(HeadlessRunner::DefaultReplayPath(), &error);
-    ASSERT_TRUE(first) << error;
-    ReplayPlayer firstSession(std::move(*first));
-    HeadlessRunner::Boot(dataDir.string());
-    HeadlessRunner::Play(MINUTE, FRAME, &firstSession);
+    PlayFirstSession();
     ASSERT_EQ(Record()->LevelsFinished(), 1);
 
     // The next session shows the main screen within a second; its replay goes on from there.
     FreshEngine();
-    auto second = Replay::Load(std::string(VELBROOK_TEST_REPLAYS) + "/second_session_car_level_2.json", &error);
-    ASSERT_TRUE(second) << error;
-    ReplayPlayer player(std::move(*second));
+    std::optional<ReplayPlayer> second = PlayerFor(std::string(VELBROOK_TEST_REPLAYS) + "/second_session_car_level_2.json");
+    ASSERT_TRUE(second);
+    ReplayPlayer& player = *second;
     HeadlessRunner::Boot(dataDir.string());
     int mainScreenAt = -1;
     bool summaryShown = false;
@@ -187,12 +200,7 @@ TEST_F(HeadlessRunnerTest, ALaterSessionsReplayPlaysThroughTheMenuToItsLevelsSum
 }
 
 TEST_F(HeadlessRunnerTest, AfterTheWinTheBestTimeScreenShowsCarLevelOnesTimeInCarColour) {
-    std::string error;
-    auto replay = Replay::Load(HeadlessRunner::DefaultReplayPath(), &error);
-    ASSERT_TRUE(replay) << error;
-    ReplayPlayer player(std::move(*replay));
-    HeadlessRunner::Boot(dataDir.string());
-    HeadlessRunner::Play(MINUTE, FRAME, &player);
+    PlayFirstSession();
     ASSERT_TRUE(HeadlessRunner::MainMenuShown());
     ASSERT_TRUE(engine::PlayerPrefs::HasKey("BestTime_1_1"));
 
