@@ -46,6 +46,10 @@ bool ShowRowLook(CustomizationElement& row, int cell, bool badge, int money, boo
     return false;
 }
 
+/// A place whose row the content left out: it shows nothing and unlocks nothing, and its item
+/// is owned only when the unlock table already says so.
+bool OwnedWithoutRow(const PlayerDataManager& r, int cell) { return r.GetUnlocksData(cell) >= 2; }
+
 /// Step 4: the shown vehicle's choice is selected; the current vehicle's keeps its used look.
 void ShowChoice(CustomizationElement& row, int i, int shownChoice, int currentChoice) {
     if (i == shownChoice) {
@@ -136,9 +140,12 @@ void MainMenuManager::UpdateShopItems() {
     bool allVehicles = true;
     for (size_t k = 0; k < _shopVehicles.size(); ++k) {
         CustomizationElement* row = _shopVehicles[k].get();
-        if (!row) continue;
         const int i = static_cast<int>(k);
         const int cell = r._vehiclesCorrection + i;
+        if (!row) {
+            if (!OwnedWithoutRow(r, cell)) allVehicles = false;
+            continue;
+        }
         progress(*row, cell, r.GetVehicleUnlockRequirement(i));
         if (i == PRIZE_VEHICLE && r.LevelsFinishedKorvan() >= r._totalKorvanLevels) r.ChangeUnlocksData(cell, 2);
         if (!ShowRowLook(*row, r.GetUnlocksData(cell), carMark != 0 && carMark == i, money)) allVehicles = false;
@@ -151,9 +158,12 @@ void MainMenuManager::UpdateShopItems() {
     const int currentPaint = r.GetVehicleColor(current, 0);
     for (size_t k = 0; k < _shopColors.size(); ++k) {
         CustomizationElement* row = _shopColors[k].get();
-        if (!row) continue;
         const int i = static_cast<int>(k);
         const int cell = r._colorsCorrection + i;
+        if (!row) {
+            if (!OwnedWithoutRow(r, cell)) allPaints = false;
+            continue;
+        }
         progress(*row, cell, r.GetColorUnlockRequirement(i));
         // A vehicle's own paint is free once it is for sale and shown on that vehicle.
         const bool forSale = row->_notPurchasedState && row->_notPurchasedState->activeSelf();
@@ -170,9 +180,12 @@ void MainMenuManager::UpdateShopItems() {
     bool allWheels = true;
     for (size_t k = 0; k < _shopWheels.size(); ++k) {
         CustomizationElement* row = _shopWheels[k].get();
-        if (!row) continue;
         const int i = static_cast<int>(k);
         const int cell = r._wheelsCorrection + i;
+        if (!row) {
+            if (!OwnedWithoutRow(r, cell)) allWheels = false;
+            continue;
+        }
         progress(*row, cell, r.GetWheelsUnlockRequirement(i));
         if (!ShowRowLook(*row, r.GetUnlocksData(cell), wheelMark != 0 && wheelMark == i, money)) allWheels = false;
         if (held) ShowChoice(*row, i, r.GetVehicleWheels(shown), r.GetVehicleWheels(current));
@@ -181,9 +194,12 @@ void MainMenuManager::UpdateShopItems() {
     bool allPlates = true;
     for (size_t k = 0; k < _shopPlates.size(); ++k) {
         CustomizationElement* row = _shopPlates[k].get();
-        if (!row) continue;
         const int i = static_cast<int>(k);
         const int cell = r._platesCorrection + i;
+        if (!row) {
+            if (!OwnedWithoutRow(r, cell)) allPlates = false;
+            continue;
+        }
         progress(*row, cell, r.GetPlatesUnlockRequirement(i));
         if (!ShowRowLook(*row, r.GetUnlocksData(cell), Contains(plateMarks, i), money)) allPlates = false;
         if (held) ShowChoice(*row, i, r.GetVehiclePlates(shown), r.GetVehiclePlates(current));
@@ -192,9 +208,12 @@ void MainMenuManager::UpdateShopItems() {
     bool allSensors = true;
     for (size_t k = 0; k < _shopSensors.size(); ++k) {
         CustomizationElement* row = _shopSensors[k].get();
-        if (!row) continue;
         const int i = static_cast<int>(k);
         const int cell = r._sensorsCorrection + i;
+        if (!row) {
+            if (!OwnedWithoutRow(r, cell)) allSensors = false;
+            continue;
+        }
         progress(*row, cell, r.GetSensorsUnlockRequirement(i));
         // A sensor set that needs no purchase is owned as soon as it is unlocked.
         if (!ShowRowLook(*row, r.GetUnlocksData(cell), sensorMark != 0 && sensorMark == i, money,

@@ -89,6 +89,35 @@ protected:
                                                : nullptr;
     }
     static void AddMoney(int coins) { R().SetCurrentMoney(true, coins); }
+    /// The garage over a copy of the content's data in which vehicle 1 has lost its purchase
+    /// flag and paint 1 would pay the buyer: both entries are refused. The rows stay as loaded
+    /// for the rest of the test.
+    MainMenuManager* OpenGarageOverDamagedData() {
+        const std::filesystem::path content = dataDir.parent_path() / "content";
+        const std::filesystem::path shipped = ContentFolder::Path();
+        std::filesystem::create_directories(content);
+        std::filesystem::copy(shipped / "data", content / "data", std::filesystem::copy_options::recursive);
+        std::string text;
+        {
+            std::ifstream in(shipped / "data" / "garage_items.json", std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        for (auto [from, to] : {std::pair<std::string, std::string>{R"({"price": 450, "purchase": true})",
+                                                                    R"({"price": -450, "purchase": true})"},
+                                {R"({"price": 1500, "purchase": true})", R"({"price": 1500})"}}) {
+            const size_t at = text.find(from);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "no entry " << from;
+                return nullptr;
+            }
+            text.replace(at, from.size(), to);
+        }
+        std::ofstream(content / "data" / "garage_items.json", std::ios::binary) << text;
+        ContentFolder::SetPath(content);
+        MainMenuManager* opened = OpenGarage();
+        ContentFolder::SetPath(shipped);
+        return opened;
+    }
 
     MainMenuManager* menu = nullptr;
 };
@@ -192,30 +221,9 @@ TEST_F(GarageTest, AGarageFileThatCantBeReadIsOneErrorAndGivesNoRows) {
 }
 
 TEST_F(GarageTest, RefusedEntriesOfTheContentLeaveTheirRowsOutAndGiveNothing) {
-    // The content's data with a paint that would pay the buyer and a vehicle without its flag.
-    const std::filesystem::path content = dataDir.parent_path() / "content";
-    const std::filesystem::path shipped = ContentFolder::Path();
-    std::filesystem::create_directories(content);
-    std::filesystem::copy(shipped / "data", content / "data", std::filesystem::copy_options::recursive);
-    std::string text;
-    {
-        std::ifstream in(shipped / "data" / "garage_items.json", std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    for (auto [from, to] : {std::pair<std::string, std::string>{R"({"price": 450, "purchase": true})",
-                                                                R"({"price": -450, "purchase": true})"},
-                            {R"({"price": 1500, "purchase": true})", R"({"price": 1500})"}}) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    std::ofstream(content / "data" / "garage_items.json", std::ios::binary) << text;
-    ContentFolder::SetPath(content);
-
     R().SetLevelsFinished(30);  // paint 2 and vehicle 2 for sale
     AddMoney(5000);
-    ASSERT_TRUE(OpenGarage());
-    ContentFolder::SetPath(shipped);
+    ASSERT_TRUE(OpenGarageOverDamagedData());
     EXPECT_EQ(Lines(LogLevel::Error),
               (std::vector<std::string>{"garage_items.json, vehicles entry 1: 'purchase' is missing; left out.",
                                         "garage_items.json, paints entry 1: 'price' must not be negative; left out.",
@@ -244,6 +252,47 @@ TEST_F(GarageTest, RefusedEntriesOfTheContentLeaveTheirRowsOutAndGiveNothing) {
     EXPECT_EQ(R().GetUnlocksData(51), 1);
     EXPECT_EQ(R().GetCurrentMoney(), 5000);
     EXPECT_EQ(R().CurrentVehicle(), 0);
+}
+
+// A refused entry leaves its item out of the garage, not out of the collection: the item
+// counts as owned only when its unlock cell already says so.
+TEST_F(GarageTest, TheCollectionAchievementsCountARefusedRowsItemOwnedOnlyAtCellTwo) {
+    auto& services = GameServices::Use<ScriptedGameServices>();
+    services.SetSignedIn(true);
+    services.SetAutomaticSignInAnswer(true);
+    PlayerDataManager& r = R();
+    const std::string cars = velbrook::AchievementIds::achievement_complete_car_collection.id();
+    const std::string all = velbrook::AchievementIds::achievement_garage_connoisseur.id();
+    const int vehicleOne = r._vehiclesCorrection + 1, paintOne = r._colorsCorrection + 1;
+    for (auto [first, count] : {std::pair{r._vehiclesCorrection, 15}, {r._colorsCorrection, 35},
+                                {r._wheelsCorrection, 10}, {r._platesCorrection, 20}, {r._sensorsCorrection, 4}})
+        for (int cell = first; cell < first + count; ++cell)
+            if (cell != vehicleOne && cell != paintOne) r.ChangeUnlocksData(cell, 2);
+    ASSERT_TRUE(OpenGarageOverDamagedData());
+    ASSERT_FALSE(menu->_shopVehicles[1]);
+    ASSERT_FALSE(menu->_shopColors[1]);
+    ASSERT_EQ(std::make_pair(r.GetUnlocksData(vehicleOne), r.GetUnlocksData(paintOne)), std::make_pair(1, 1));
+
+    struct Case {
+        const char* what;
+        int owned;  ///< the cell raised to 2 before this refresh; -1: none
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {"both refused items for sale", -1, {}},
+        {"vehicle 1 owned", vehicleOne, {cars}},
+        {"paint 1 owned too", paintOne, {cars, all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owned >= 0) r.ChangeUnlocksData(c.owned, 2);
+        const size_t before = services.progressReports().size();
+        menu->UpdateShopItems();
+        std::vector<std::string> reported;
+        const auto& reports = services.progressReports();
+        for (size_t k = before; k < reports.size(); ++k) reported.push_back(reports[k].id);
+        EXPECT_EQ(reported, c.reported);
+    }
 }
 
 TEST_F(GarageTest, AFreshSaveOwnsRowZeroAndOffersVehicleOneOnlyWhenTheBalanceCoversIt) {
