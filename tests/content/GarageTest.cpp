@@ -161,6 +161,7 @@ TEST_F(GarageTest, EachBadGarageEntryIsOneErrorNamingItAndLeavesItsPlaceEmpty) {
     };
     const Case cases[] = {
         {R"({"price": -100, "purchase": true})", "'price' must not be negative"},
+        {R"({"price": -0.5, "purchase": true})", "'price' must not be negative"},
         {R"({"price": "100", "purchase": true})", "'price' must be a number"},
         {R"({"price": 1e300, "purchase": true})", "'price' is out of range"},
         {R"({"purchase": true})", "'price' is missing"},
@@ -328,6 +329,43 @@ TEST_F(GarageTest, AFreshSaveOwnsRowZeroAndOffersVehicleOneOnlyWhenTheBalanceCov
     EXPECT_EQ(R().CurrentVehicle(), 1) << "a vehicle bought in its panel is the one the player drives";
     EXPECT_TRUE(menu->_shopVehicles[1]->_isPurchased);
     EXPECT_FALSE(On(menu->_garageTestButton->gameObject())) << "no test drive of a vehicle already bought";
+}
+
+// Every category's rows colour their price by whether the balance covers it; a balance equal
+// to the price is enough.
+TEST_F(GarageTest, ARowsPriceShowsCanBuyOnceTheBalanceReachesIt) {
+    R().ChangeUnlocksData(R()._sensorsCorrection + 2, 1);
+    ASSERT_TRUE(OpenGarage());
+    struct Row {
+        const char* panel;
+        std::vector<Ref<CustomizationElement>> MainMenuManager::*rows;
+        size_t index;
+        int price;
+    };
+    const Row rows[] = {
+        {"VehiclesButton", &MainMenuManager::_shopVehicles, 1, 1500},
+        {"PaintButton", &MainMenuManager::_shopColors, 1, 450},
+        {"WheelsButton", &MainMenuManager::_shopWheels, 1, 1000},
+        {"PlatesButton", &MainMenuManager::_shopPlates, 1, 275},
+        {"SensorsButton", &MainMenuManager::_shopSensors, 2, 2500},
+    };
+    const Color canBuyCoin{140.0f / 255.0f, 224.0f / 255.0f, 0.0f, 1.0f};
+    for (const Row& row : rows) {
+        const CustomizationElement& shown = *(menu->*row.rows)[row.index];
+        ASSERT_FLOAT_EQ(shown._purchasePrice, static_cast<float>(row.price)) << row.panel;
+        ASSERT_NE(shown._canBuyColor, shown._cannotBuyColor);
+        for (auto [coins, canBuy] : {std::pair{row.price - 1, false}, {row.price, true}, {row.price + 1, true}}) {
+            SCOPED_TRACE(std::string(row.panel) + " at " + std::to_string(coins) + " coins");
+            R().SetCurrentMoney(false, R().GetCurrentMoney());
+            AddMoney(coins);
+            ASSERT_TRUE(Customize(row.panel));  // opening a panel refreshes the rows
+            ASSERT_TRUE(On(shown._notPurchasedState)) << "on sale";
+            const char* look = canBuy ? "the can-buy look" : "the cannot-buy look";
+            EXPECT_EQ(shown._priceLabel->color(), canBuy ? shown._canBuyColor : shown._cannotBuyColor) << look;
+            EXPECT_EQ(shown._coinBackgroundImage->color(), canBuy ? canBuyCoin : shown._cannotBuyColor) << look;
+            ASSERT_TRUE(PressAt("Canvas/GarageScreen/BackButton"));
+        }
+    }
 }
 
 TEST_F(GarageTest, ThePrizeVehicleStaysLockedWithTheChallengeTextUntilTheRunIsComplete) {
