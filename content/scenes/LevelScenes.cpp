@@ -16,8 +16,10 @@ std::filesystem::path LevelScenes::Folder() { return engine::ContentFolder::Data
 void LevelScenes::Register(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    // Whatever kind of file a layout's name stands for, it goes to the reader, which refuses a
+    // folder, pipe or device with a line naming it.
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) {
         engine::Log::Error("Can't list the level layouts in " + folder.string() + ": " + ec.message());
         return;

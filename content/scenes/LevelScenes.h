@@ -12,7 +12,8 @@ public:
     /// The layout files' folder: content/data/levels.
     static std::filesystem::path Folder();
     /// Registers every level of every *.json file of `folder`, files in name order. A level
-    /// that two files define is an error; the first file keeps it.
+    /// that two files define is an error; the first file keeps it. A *.json that is not a
+    /// readable regular file (a folder, pipe, socket, device) is one error naming it.
     static void Register(const std::filesystem::path& folder = Folder());
 };
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,6 +55,44 @@ protected:
         for (const auto& l : lines) out += "\n  " + l;
         return out;
     }
+};
+
+/// A Unix socket at `path`. Socket addresses hold about a hundred bytes, less than a test's
+/// data folder may need, so it is bound under a short name and then moved into place.
+void MakeSocket(const std::filesystem::path& path) {
+    const std::filesystem::path bound =
+        std::filesystem::temp_directory_path() / ("velbrook-" + std::to_string(::getpid()) + ".sock");
+    std::filesystem::remove(bound);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, bound.c_str(), sizeof address.sun_path - 1);
+    const int result = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    ASSERT_EQ(result, 0) << std::strerror(errno);
+    std::error_code ec;
+    std::filesystem::rename(bound, path, ec);
+    std::filesystem::remove(bound);
+    ASSERT_FALSE(ec) << ec.message();
+}
+
+/// The kinds of file that can stand where a layout should, none of them readable as one, each
+/// with the line it gives.
+struct NotARegularFile {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;  ///< follows the file's name in the line
+};
+const NotARegularFile kNotRegularFiles[] = {
+    {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+     ": it is not a regular file"},
+    // Nobody writes to it: an ordinary open would wait for good.
+    {"a pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+     ": it is not a regular file"},
+    {"a socket", MakeSocket, ""},
+    {"a link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+     ": it is not a regular file"},
 };
 
 const char* kVariedFile = R"({
@@ -310,7 +353,38 @@ TEST_F(LevelLayoutTest, FilesThatAreNotLayoutsGiveNoLevels) {
         EXPECT_EQ(LevelLayoutFile::Load(file), nullptr);
         EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{c.line});
     }
-    std::filesystem::remove(file);
+    for (const auto& c : kNotRegularFiles) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        std::filesystem::remove_all(file);
+        c.make(file);
+        EXPECT_EQ(LevelLayoutFile::Load(file), nullptr);
+        EXPECT_EQ(Lines(LogLevel::Error),
+                  std::vector<std::string>{"Can't read the level layout " + file.string() + c.why + "."});
+    }
+    std::filesystem::remove_all(file);
+}
+
+// The game's own level folder with its car file replaced: the file is one line naming it, its
+// levels are missing, and every other file's levels are there.
+TEST_F(LevelLayoutTest, ALevelFileThatIsNotARegularFileIsOneErrorNamingIt) {
+    const std::filesystem::path folder = dataDir / "levels";
+    std::filesystem::copy(velbrook::content::LevelScenes::Folder(), folder);
+    const std::filesystem::path car = folder / "car.json";
+    ASSERT_TRUE(std::filesystem::is_regular_file(car));
+    for (const auto& c : kNotRegularFiles) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Log::ClearCapture();
+        std::filesystem::remove_all(car);
+        c.make(car);
+        velbrook::content::LevelScenes::Register(folder);
+        EXPECT_EQ(Lines(LogLevel::Error),
+                  std::vector<std::string>{"Can't read the level layout " + car.string() + c.why + "."});
+        EXPECT_FALSE(SceneManager::IsRegistered("Level_1_1"));
+        for (const char* scene : {"Level_2_1", "Level_3_1", "Level_4_1", "Level_5_1", "Level_6_1"})
+            EXPECT_TRUE(SceneManager::IsRegistered(scene)) << scene;
+    }
 }
 
 TEST_F(LevelLayoutTest, ALevelTwoFilesDefineStaysWithTheFirstFile) {
