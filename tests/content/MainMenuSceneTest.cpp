@@ -214,24 +214,67 @@ TEST_F(MainMenuSceneTest, TheModeScreenShowsNoProgressAndEveryBadgeOnAFreshRecor
 
 TEST_F(MainMenuSceneTest, ListsOpenOnThePageOfTheNextLevel) {
     struct Case {
+        const char* list;
         int finished, page;
     };
-    for (Case c : {Case{0, 0}, {21, 1}, {149, 7}, {150, 0}}) {
-        SCOPED_TRACE(c.finished);
+    // Counts whose next level is the last of a page or the first of the next, in rising order per
+    // list as the record's counters never go down. The lists hold 150, 100, 50 and 50 levels.
+    const Case cases[] = {
+        {"CarLevels", 0, 0},      {"CarLevels", 20, 0},     {"CarLevels", 21, 1},     {"CarLevels", 41, 1},
+        {"CarLevels", 42, 2},     {"CarLevels", 62, 2},     {"CarLevels", 63, 3},     {"CarLevels", 83, 3},
+        {"CarLevels", 84, 4},     {"CarLevels", 104, 4},    {"CarLevels", 105, 5},    {"CarLevels", 125, 5},
+        {"CarLevels", 126, 6},    {"CarLevels", 146, 6},    {"CarLevels", 147, 7},    {"CarLevels", 149, 7},
+        {"CarLevels", 150, 0},
+        {"TrailerLevels", 20, 0}, {"TrailerLevels", 21, 1}, {"TrailerLevels", 83, 3}, {"TrailerLevels", 84, 4},
+        {"TrailerLevels", 99, 4}, {"TrailerLevels", 100, 0},
+        {"TruckLevels", 20, 0},   {"TruckLevels", 21, 1},   {"TruckLevels", 41, 1},   {"TruckLevels", 42, 2},
+        {"TruckLevels", 49, 2},   {"TruckLevels", 50, 0},
+        {"BusLevels", 20, 0},     {"BusLevels", 21, 1},     {"BusLevels", 41, 1},     {"BusLevels", 42, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string list = c.list;
+        SCOPED_TRACE(list + " " + std::to_string(c.finished));
         FreshEngine();
-        Record()->SetLevelsFinished(c.finished);
+        // The cloud slot outlives the engine and holds the last row's progress: sync first, so
+        // that the counter set next is the one the menu shows.
+        FinishStartupSync();
+        velbrook::PlayerDataManager* record = Record();
+        if (list == "CarLevels") record->SetLevelsFinished(c.finished);
+        if (list == "TrailerLevels") record->SetLevelsFinishedTrailer(c.finished);
+        if (list == "TruckLevels") record->SetLevelsFinishedTruck(c.finished);
+        if (list == "BusLevels") record->SetLevelsFinishedBus(c.finished);
         MainMenuManager* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        struct Screen {
+            const char* tile;
+            Ref<GameObject>& screen;
+            std::vector<Ref<Button>>& buttons;
+            Ref<PageScroller>& scroller;
+        };
+        const Screen screen = list == "CarLevels"
+                                  ? Screen{"Page_0/CarMode", menu->_levelSelectionScreen, menu->_levelButtons,
+                                           menu->_carPageScroller}
+                              : list == "TrailerLevels"
+                                  ? Screen{"Page_0/TrailerMode", menu->_trailerLevelSelectionScreen,
+                                           menu->_trailerLevelButtons, menu->_trailerPageScroller}
+                              : list == "TruckLevels"
+                                  ? Screen{"Page_0/TruckMode", menu->_truckLevelSelectionScreen,
+                                           menu->_truckLevelButtons, menu->_truckPageScroller}
+                                  : Screen{"Page_1/BusMode", menu->_busLevelSelectionScreen, menu->_busLevelButtons,
+                                           menu->_busPageScroller};
         ASSERT_TRUE(Press("Canvas/MainMenuScreen/PlayButton"));
-        ASSERT_TRUE(Press(std::string(MODES) + "Page_0/CarMode/Unlocked/OpenButton"));
-        EXPECT_TRUE(Shown(menu->_levelSelectionScreen));
-        EXPECT_EQ(menu->_carPageScroller->currentPage(), c.page);
-        if (c.finished < 150) {
-            EXPECT_TRUE(menu->_levelButtons[static_cast<size_t>(c.finished)]->interactable());
-            if (c.finished + 1 < 150) {
-                EXPECT_FALSE(Press(CarButton(c.finished + 2))) << "the level after the next is locked";
+        ASSERT_TRUE(Press(std::string(MODES) + screen.tile + "/Unlocked/OpenButton"));
+        EXPECT_TRUE(Shown(screen.screen));
+        ASSERT_TRUE(screen.scroller);
+        EXPECT_EQ(screen.scroller->currentPage(), c.page);
+        const int levels = static_cast<int>(screen.buttons.size());
+        if (c.finished < levels) {
+            EXPECT_TRUE(screen.buttons[static_cast<size_t>(c.finished)]->interactable());
+            if (c.finished + 1 < levels) {
+                EXPECT_FALSE(Press(ListButton(list, c.finished + 2))) << "the level after the next is locked";
             }
         } else {
-            EXPECT_TRUE(menu->_levelButtons.back()->GetComponent<velbrook::LevelButton>()->_completedState->activeSelf());
+            EXPECT_TRUE(screen.buttons.back()->GetComponent<velbrook::LevelButton>()->_completedState->activeSelf());
         }
     }
 }
