@@ -402,19 +402,62 @@ TEST_F(MainMenuSceneTest, ALevelWhoseSceneIsMissingLeavesThePlayerInTheMenuNotBe
               std::vector<std::string>{"Level scene is not in build settings or cannot be loaded: Level_1_999"});
 }
 
-TEST_F(MainMenuSceneTest, LockedFreeDriveTilesOfferNothingToPress) {
-    Record()->SetLevelsFinished(99);
+struct FreeDriveCase {
+    int finished;
+    int open;  // tiles 1 to `open` are open
+};
+void PrintTo(const FreeDriveCase& c, std::ostream* os) { *os << c.finished << " finished"; }
+
+class FreeDriveTiles : public MainMenuSceneTest, public ::testing::WithParamInterface<FreeDriveCase> {};
+
+// Environments 1 to 4 open at 0, 70, 100 and 140 finished levels; a locked tile names its
+// requirement and offers nothing to press, and the last tile opened launches free drive there.
+TEST_P(FreeDriveTiles, LockedTilesOfferNothingToPressAndTheLastOpenedOneLaunchesItsEnvironment) {
+    const FreeDriveCase c = GetParam();
+    Record()->SetLevelsFinished(c.finished);
     MainMenuManager* menu = OpenMenu();
-    menu->ScreenChange_to_FreeDrive();
-    EXPECT_FALSE(menu->_freeDriveEnviro2->_locked);
-    EXPECT_TRUE(menu->_freeDriveEnviro3->_locked);
-    EXPECT_NE(Label(menu->_freeDriveEnviro3Requirement).find("100"), std::string::npos);
-    EXPECT_NE(Label(menu->_freeDriveEnviro4Requirement).find("140"), std::string::npos);
-    EXPECT_FALSE(Press("Canvas/FreeDriveScreen/Enviro3/Unlocked/3"));
-    EXPECT_FALSE(menu->_sceneTransition->IsPlaying());
-    EXPECT_TRUE(Press("Canvas/FreeDriveScreen/Enviro2/Unlocked/2"));
-    EXPECT_EQ(menu->_sceneTransition->destinationScene, "2");
+    ASSERT_NE(menu, nullptr);
+    std::filesystem::remove(Record()->GetPreferredSaveFilePath());
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/PlayButton"));
+    ASSERT_TRUE(Press("Canvas/ModeSelectionScreen/FreeDriveButton"));
+    EXPECT_TRUE(Shown(menu->_freeDriveScreen));
+    struct Tile {
+        const Ref<velbrook::GameMode>& tile;
+        const Ref<Text>& requirement;
+        int needed;
+    };
+    const Tile tiles[] = {{menu->_freeDriveEnviro1, menu->_freeDriveEnviro1Requirement, 0},
+                          {menu->_freeDriveEnviro2, menu->_freeDriveEnviro2Requirement, 70},
+                          {menu->_freeDriveEnviro3, menu->_freeDriveEnviro3Requirement, 100},
+                          {menu->_freeDriveEnviro4, menu->_freeDriveEnviro4Requirement, 140}};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const Tile& t = tiles[k - 1];
+        const std::string button =
+            "Canvas/FreeDriveScreen/Enviro" + std::to_string(k) + "/Unlocked/" + std::to_string(k);
+        ASSERT_TRUE(t.tile);
+        EXPECT_EQ(t.tile->_locked, k > c.open);
+        if (k > c.open) {
+            EXPECT_NE(Label(t.requirement).find(std::to_string(t.needed)), std::string::npos) << Label(t.requirement);
+            EXPECT_FALSE(Press(button));
+            EXPECT_FALSE(menu->_sceneTransition->IsPlaying());
+        }
+    }
+    const std::string open = std::to_string(c.open);
+    ASSERT_TRUE(Press("Canvas/FreeDriveScreen/Enviro" + open + "/Unlocked/" + open));
+    EXPECT_EQ(Record()->_currentMode, 5);
+    EXPECT_EQ(Record()->_currentLevel, c.open);
+    EXPECT_EQ(menu->_sceneTransition->destinationScene, open) << "the tile's number is its environment";
+    EXPECT_TRUE(menu->_sceneTransition->IsPlaying());
+    EXPECT_TRUE(std::filesystem::exists(Record()->GetPreferredSaveFilePath())) << "every launch saves";
+    EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Requirements, FreeDriveTiles,
+                         ::testing::Values(FreeDriveCase{0, 1}, FreeDriveCase{69, 1}, FreeDriveCase{70, 2},
+                                           FreeDriveCase{99, 2}, FreeDriveCase{100, 3}, FreeDriveCase{139, 3},
+                                           FreeDriveCase{140, 4}),
+                         [](const auto& info) { return "Finished" + std::to_string(info.param.finished); });
 
 }  // namespace
 }  // namespace content_test
