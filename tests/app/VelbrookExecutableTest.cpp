@@ -152,13 +152,18 @@ TEST_F(VelbrookExecutableTest, TheSameSeedDrawsTheSameChallengeLevelAndNoSeedDra
         const size_t at = out.find(mark);
         return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
     };
-    const Outcome a = Velbrook("--seed 7 --seconds 8" + challenge);
-    const Outcome b = Velbrook("--seed 7 --seconds 8" + challenge);
-    ASSERT_EQ(a.status, 0) << a.err;
-    ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_NE(drawnLevel(a.out).find("game_mode=korvan"), std::string::npos) << a.out;
-    EXPECT_EQ(drawnLevel(a.out), drawnLevel(b.out));
-    EXPECT_NE(a.out.find("Random seed: 7.\n"), std::string::npos) << a.out;
+    // The range's ends are seeds like any other: 0 is not "none".
+    for (const char* seed : {"7", "0", "4294967295"}) {
+        SCOPED_TRACE(seed);
+        const std::string args = std::string("--seed ") + seed + " --seconds 8" + challenge;
+        const Outcome a = Velbrook(args);
+        const Outcome b = Velbrook(args);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_NE(drawnLevel(a.out).find("game_mode=korvan"), std::string::npos) << a.out;
+        EXPECT_EQ(drawnLevel(a.out), drawnLevel(b.out));
+        EXPECT_NE(a.out.find(std::string("Random seed: ") + seed + ".\n"), std::string::npos) << a.out;
+    }
 
     // Without a seed each launch takes its own from the system.
     auto seedOf = [](const std::string& out) {

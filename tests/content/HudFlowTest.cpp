@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "content/scenes/HudScene.h"
 #include "game/Scripts/PlayerDataManager.h"
+#include "game/Scripts/Small/MusicPlayer.h"
 #include "game/Scripts/Small/ParkingSensorBase.h"
 #include "game/Scripts/Small/SFXPlayer.h"
 #include "game/Scripts/UIManager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -149,6 +153,91 @@ TEST_F(HudFlowTest, TheLevelMusicRisesOnceToATenthOfTheLevelAndOffStaysSilentFro
         }
     }
 }
+
+struct NextTrackCase {
+    int level;     // the music setting
+    float volume;  // where the second track's fade ends
+};
+void PrintTo(const NextTrackCase& c, std::ostream* os) { *os << "music level " << c.level; }
+
+class NextTrackTest : public HudFlowTest, public testing::WithParamInterface<NextTrackCase> {};
+
+// When the level's first track ends the next starts half a second later and fades in from 0 to
+// a quarter, whatever the music level; off gets no fade and stays silent.
+TEST_P(NextTrackTest, TheNextTrackFadesInToAQuarterWhateverTheLevelAndOffStaysSilent) {
+    const NextTrackCase c = GetParam();
+    Record().ChangeGameSettings(5, c.level);
+    LaunchFromMenu(1, 2, 1, 0);
+    ASSERT_TRUE(StepUntil([&] { return Hud() && Hud()->_musicPlayer; }, 900));
+    Ref<AudioSource> music = Hud()->_musicPlayer;
+    auto* player = music->GetComponent<velbrook::MusicPlayer>();
+    ASSERT_NE(player, nullptr);
+    float longest = 0.0f;
+    for (const auto& clip : player->_musicClips) longest = std::max(longest, clip->length());
+    ASSERT_GT(longest, 60.0f) << "the tracks are full-length pieces";
+    const int trackFrames = static_cast<int>((longest + 1.0f) * 60.0f);
+
+    if (c.level == 0) {
+        float loudest = 0.0f;
+        bool played = false;
+        for (int frame = 0; frame < trackFrames + 180; ++frame) {
+            Step();
+            ASSERT_TRUE(music);
+            loudest = std::max(loudest, music->volume());
+            played = played || music->isPlaying();
+        }
+        EXPECT_EQ(loudest, 0.0f) << "silent throughout";
+        EXPECT_FALSE(played);
+        EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
+        return;
+    }
+
+    ASSERT_TRUE(StepUntil([&] { return !music || music->isPlaying(); }, 60));
+    ASSERT_TRUE(music);
+    const std::shared_ptr<AudioClip> first = music->clip();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !music || !music->isPlaying(); }, trackFrames));
+    ASSERT_TRUE(music);
+    ASSERT_FALSE(music->isPlaying()) << first->name() << " never ended";
+    EXPECT_NEAR(music->volume(), static_cast<float>(c.level) / 10.0f, 1e-5f) << "the level's own fade held";
+
+    // Half a second of silence, then the next track from 0 up to a quarter over two seconds.
+    int gap = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            ++gap;
+            return !music || music->isPlaying();
+        },
+        120));
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(static_cast<float>(gap - 1) / 60.0f, 0.5f, 1.5f / 60.0f);
+    EXPECT_LT(music->volume(), 0.01f) << "the fade starts from silence";
+    float last = music->volume();
+    int falls = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        ASSERT_TRUE(music);
+        if (music->volume() < last) ++falls;
+        last = music->volume();
+    }
+    // A quarter of the way in, easing in and out along a sine.
+    EXPECT_NEAR(music->volume(), 0.25f * (1.0f - std::cos(std::numbers::pi_v<float> * 0.25f)) / 2.0f, 0.005f);
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        ASSERT_TRUE(music);
+        if (music->volume() < last) ++falls;
+        last = music->volume();
+    }
+    EXPECT_EQ(falls, 0) << "the fade never turned back";
+    EXPECT_FLOAT_EQ(music->volume(), c.volume);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{}) << Joined(UnexpectedErrors());
+}
+
+INSTANTIATE_TEST_SUITE_P(MusicLevels, NextTrackTest,
+                         testing::Values(NextTrackCase{0, 0.0f}, NextTrackCase{1, 0.25f}, NextTrackCase{3, 0.25f},
+                                         NextTrackCase{5, 0.25f}),
+                         [](const auto& info) { return "Music" + std::to_string(info.param.level); });
 
 // The HUD's own clicks and jingles play at the sound-effect level, from the first one on.
 TEST_F(HudFlowTest, SoundEffectsLevelFourPlaysTheHudsClicksAtEightTenths) {

@@ -214,24 +214,67 @@ TEST_F(MainMenuSceneTest, TheModeScreenShowsNoProgressAndEveryBadgeOnAFreshRecor
 
 TEST_F(MainMenuSceneTest, ListsOpenOnThePageOfTheNextLevel) {
     struct Case {
+        const char* list;
         int finished, page;
     };
-    for (Case c : {Case{0, 0}, {21, 1}, {149, 7}, {150, 0}}) {
-        SCOPED_TRACE(c.finished);
+    // Counts whose next level is the last of a page or the first of the next, in rising order per
+    // list as the record's counters never go down. The lists hold 150, 100, 50 and 50 levels.
+    const Case cases[] = {
+        {"CarLevels", 0, 0},      {"CarLevels", 20, 0},     {"CarLevels", 21, 1},     {"CarLevels", 41, 1},
+        {"CarLevels", 42, 2},     {"CarLevels", 62, 2},     {"CarLevels", 63, 3},     {"CarLevels", 83, 3},
+        {"CarLevels", 84, 4},     {"CarLevels", 104, 4},    {"CarLevels", 105, 5},    {"CarLevels", 125, 5},
+        {"CarLevels", 126, 6},    {"CarLevels", 146, 6},    {"CarLevels", 147, 7},    {"CarLevels", 149, 7},
+        {"CarLevels", 150, 0},
+        {"TrailerLevels", 20, 0}, {"TrailerLevels", 21, 1}, {"TrailerLevels", 83, 3}, {"TrailerLevels", 84, 4},
+        {"TrailerLevels", 99, 4}, {"TrailerLevels", 100, 0},
+        {"TruckLevels", 20, 0},   {"TruckLevels", 21, 1},   {"TruckLevels", 41, 1},   {"TruckLevels", 42, 2},
+        {"TruckLevels", 49, 2},   {"TruckLevels", 50, 0},
+        {"BusLevels", 20, 0},     {"BusLevels", 21, 1},     {"BusLevels", 41, 1},     {"BusLevels", 42, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string list = c.list;
+        SCOPED_TRACE(list + " " + std::to_string(c.finished));
         FreshEngine();
-        Record()->SetLevelsFinished(c.finished);
+        // The cloud slot outlives the engine and holds the last row's progress: sync first, so
+        // that the counter set next is the one the menu shows.
+        FinishStartupSync();
+        velbrook::PlayerDataManager* record = Record();
+        if (list == "CarLevels") record->SetLevelsFinished(c.finished);
+        if (list == "TrailerLevels") record->SetLevelsFinishedTrailer(c.finished);
+        if (list == "TruckLevels") record->SetLevelsFinishedTruck(c.finished);
+        if (list == "BusLevels") record->SetLevelsFinishedBus(c.finished);
         MainMenuManager* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        struct Screen {
+            const char* tile;
+            Ref<GameObject>& screen;
+            std::vector<Ref<Button>>& buttons;
+            Ref<PageScroller>& scroller;
+        };
+        const Screen screen = list == "CarLevels"
+                                  ? Screen{"Page_0/CarMode", menu->_levelSelectionScreen, menu->_levelButtons,
+                                           menu->_carPageScroller}
+                              : list == "TrailerLevels"
+                                  ? Screen{"Page_0/TrailerMode", menu->_trailerLevelSelectionScreen,
+                                           menu->_trailerLevelButtons, menu->_trailerPageScroller}
+                              : list == "TruckLevels"
+                                  ? Screen{"Page_0/TruckMode", menu->_truckLevelSelectionScreen,
+                                           menu->_truckLevelButtons, menu->_truckPageScroller}
+                                  : Screen{"Page_1/BusMode", menu->_busLevelSelectionScreen, menu->_busLevelButtons,
+                                           menu->_busPageScroller};
         ASSERT_TRUE(Press("Canvas/MainMenuScreen/PlayButton"));
-        ASSERT_TRUE(Press(std::string(MODES) + "Page_0/CarMode/Unlocked/OpenButton"));
-        EXPECT_TRUE(Shown(menu->_levelSelectionScreen));
-        EXPECT_EQ(menu->_carPageScroller->currentPage(), c.page);
-        if (c.finished < 150) {
-            EXPECT_TRUE(menu->_levelButtons[static_cast<size_t>(c.finished)]->interactable());
-            if (c.finished + 1 < 150) {
-                EXPECT_FALSE(Press(CarButton(c.finished + 2))) << "the level after the next is locked";
+        ASSERT_TRUE(Press(std::string(MODES) + screen.tile + "/Unlocked/OpenButton"));
+        EXPECT_TRUE(Shown(screen.screen));
+        ASSERT_TRUE(screen.scroller);
+        EXPECT_EQ(screen.scroller->currentPage(), c.page);
+        const int levels = static_cast<int>(screen.buttons.size());
+        if (c.finished < levels) {
+            EXPECT_TRUE(screen.buttons[static_cast<size_t>(c.finished)]->interactable());
+            if (c.finished + 1 < levels) {
+                EXPECT_FALSE(Press(ListButton(list, c.finished + 2))) << "the level after the next is locked";
             }
         } else {
-            EXPECT_TRUE(menu->_levelButtons.back()->GetComponent<velbrook::LevelButton>()->_completedState->activeSelf());
+            EXPECT_TRUE(screen.buttons.back()->GetComponent<velbrook::LevelButton>()->_completedState->activeSelf());
         }
     }
 }
@@ -359,19 +402,62 @@ TEST_F(MainMenuSceneTest, ALevelWhoseSceneIsMissingLeavesThePlayerInTheMenuNotBe
               std::vector<std::string>{"Level scene is not in build settings or cannot be loaded: Level_1_999"});
 }
 
-TEST_F(MainMenuSceneTest, LockedFreeDriveTilesOfferNothingToPress) {
-    Record()->SetLevelsFinished(99);
+struct FreeDriveCase {
+    int finished;
+    int open;  // tiles 1 to `open` are open
+};
+void PrintTo(const FreeDriveCase& c, std::ostream* os) { *os << c.finished << " finished"; }
+
+class FreeDriveTiles : public MainMenuSceneTest, public ::testing::WithParamInterface<FreeDriveCase> {};
+
+// Environments 1 to 4 open at 0, 70, 100 and 140 finished levels; a locked tile names its
+// requirement and offers nothing to press, and the last tile opened launches free drive there.
+TEST_P(FreeDriveTiles, LockedTilesOfferNothingToPressAndTheLastOpenedOneLaunchesItsEnvironment) {
+    const FreeDriveCase c = GetParam();
+    Record()->SetLevelsFinished(c.finished);
     MainMenuManager* menu = OpenMenu();
-    menu->ScreenChange_to_FreeDrive();
-    EXPECT_FALSE(menu->_freeDriveEnviro2->_locked);
-    EXPECT_TRUE(menu->_freeDriveEnviro3->_locked);
-    EXPECT_NE(Label(menu->_freeDriveEnviro3Requirement).find("100"), std::string::npos);
-    EXPECT_NE(Label(menu->_freeDriveEnviro4Requirement).find("140"), std::string::npos);
-    EXPECT_FALSE(Press("Canvas/FreeDriveScreen/Enviro3/Unlocked/3"));
-    EXPECT_FALSE(menu->_sceneTransition->IsPlaying());
-    EXPECT_TRUE(Press("Canvas/FreeDriveScreen/Enviro2/Unlocked/2"));
-    EXPECT_EQ(menu->_sceneTransition->destinationScene, "2");
+    ASSERT_NE(menu, nullptr);
+    std::filesystem::remove(Record()->GetPreferredSaveFilePath());
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/PlayButton"));
+    ASSERT_TRUE(Press("Canvas/ModeSelectionScreen/FreeDriveButton"));
+    EXPECT_TRUE(Shown(menu->_freeDriveScreen));
+    struct Tile {
+        const Ref<velbrook::GameMode>& tile;
+        const Ref<Text>& requirement;
+        int needed;
+    };
+    const Tile tiles[] = {{menu->_freeDriveEnviro1, menu->_freeDriveEnviro1Requirement, 0},
+                          {menu->_freeDriveEnviro2, menu->_freeDriveEnviro2Requirement, 70},
+                          {menu->_freeDriveEnviro3, menu->_freeDriveEnviro3Requirement, 100},
+                          {menu->_freeDriveEnviro4, menu->_freeDriveEnviro4Requirement, 140}};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const Tile& t = tiles[k - 1];
+        const std::string button =
+            "Canvas/FreeDriveScreen/Enviro" + std::to_string(k) + "/Unlocked/" + std::to_string(k);
+        ASSERT_TRUE(t.tile);
+        EXPECT_EQ(t.tile->_locked, k > c.open);
+        if (k > c.open) {
+            EXPECT_NE(Label(t.requirement).find(std::to_string(t.needed)), std::string::npos) << Label(t.requirement);
+            EXPECT_FALSE(Press(button));
+            EXPECT_FALSE(menu->_sceneTransition->IsPlaying());
+        }
+    }
+    const std::string open = std::to_string(c.open);
+    ASSERT_TRUE(Press("Canvas/FreeDriveScreen/Enviro" + open + "/Unlocked/" + open));
+    EXPECT_EQ(Record()->_currentMode, 5);
+    EXPECT_EQ(Record()->_currentLevel, c.open);
+    EXPECT_EQ(menu->_sceneTransition->destinationScene, open) << "the tile's number is its environment";
+    EXPECT_TRUE(menu->_sceneTransition->IsPlaying());
+    EXPECT_TRUE(std::filesystem::exists(Record()->GetPreferredSaveFilePath())) << "every launch saves";
+    EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Requirements, FreeDriveTiles,
+                         ::testing::Values(FreeDriveCase{0, 1}, FreeDriveCase{69, 1}, FreeDriveCase{70, 2},
+                                           FreeDriveCase{99, 2}, FreeDriveCase{100, 3}, FreeDriveCase{139, 3},
+                                           FreeDriveCase{140, 4}),
+                         [](const auto& info) { return "Finished" + std::to_string(info.param.finished); });
 
 }  // namespace
 }  // namespace content_test

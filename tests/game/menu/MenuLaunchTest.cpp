@@ -130,8 +130,12 @@ TEST_F(MenuLaunchTest, FreeDriveAndSurvivalLaunchesTakeTheirModeAndEnvironment) 
 }
 
 TEST_F(MenuLaunchTest, AChallengeRestartSavesTheZeroCountBeforeTheDraw) {
+    // With the settings flag clear the launch saves nothing, so whatever the file holds is the
+    // restart's own save.
+    menu->_settingsAreDirty = false;
     record->SetLevelsFinishedKorvan(57);
     menu->KorvanRestartChallenge();
+    ASSERT_TRUE(std::filesystem::exists(SavePath())) << "the restart saved";
     EXPECT_EQ(record->LevelsFinishedKorvan(), 0);
     EXPECT_TRUE(record->_korvanMode);
     EXPECT_EQ(record->_currentMode, 1) << "the first band draws car levels only";

@@ -45,6 +45,7 @@ TEST_F(MenuModesTest, TheModeScreenShowsEachTilesProgressTheRunsBadgesAndFullPro
     const Case cases[] = {
         {"a fresh record", 0, 0, 0, 0, 0, 0, "0/1", false, false, false, "0/16", false},
         {"25 of the run", 0, 0, 0, 0, 0, 25, "0/1", true, false, false, "0/16", false},
+        {"74 of the run", 0, 0, 0, 0, 0, 74, "0/1", true, false, false, "0/16", false},
         {"75 of the run", 0, 0, 0, 0, 0, 75, "0/1", true, true, false, "0/16", false},
         {"some of each, 24 of the run", 2, 3, 1, 0, 1, 24, "0/1", false, false, false, "7/16", false},
         {"every list, 99 of the run", 5, 3, 2, 2, 3, 99, "0/1", true, true, false, "15/16", false},
