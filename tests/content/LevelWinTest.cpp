@@ -15,6 +15,7 @@
 #include "content/levels/LevelLayoutFile.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/HudScene.h"
+#include "content/templates/VehicleCatalog.h"
 #include "game/Scripts/LevelRules.h"
 #include "game/Scripts/PlayerDataManager.h"
 #include "game/Scripts/Small/Checkpoint.h"
@@ -40,6 +41,7 @@ using velbrook::content::HudScene;
 using velbrook::content::LevelBuilder;
 using velbrook::content::LevelLayoutFile;
 using velbrook::content::LevelScenes;
+using velbrook::content::VehicleCatalog;
 
 namespace content_test {
 namespace {
@@ -121,10 +123,10 @@ constexpr LevelKind Kind(std::string_view name) {
 }
 // Each kind in every environment the menu plays it in (the sweep checks that none is left out).
 constexpr SweepShard kSweepShards[] = {
-    {Kind("car"), 1},      {Kind("car"), 2},      {Kind("car"), 3}, {Kind("car"), 4},
-    {Kind("trailer"), 1},  {Kind("trailer"), 3},  {Kind("truck"), 3},
-    {Kind("bus"), 2},      {Kind("bus"), 3},      {Kind("bus"), 4},
-    {Kind("survival"), 1}, {Kind("survival"), 2}, {Kind("survival"), 3}, {Kind("survival"), 4},
+    {Kind("car"), 1},      {Kind("car"), 2},      {Kind("car"), 3},      {Kind("car"), 4},
+    {Kind("trailer"), 1},  {Kind("trailer"), 3},  {Kind("truck"), 3},    {Kind("bus"), 2},
+    {Kind("bus"), 3},      {Kind("bus"), 4},      {Kind("survival"), 1}, {Kind("survival"), 2},
+    {Kind("survival"), 3}, {Kind("survival"), 4},
 };
 
 /// How the menu launches a level of a kind: the record's mode and the environment.
@@ -243,11 +245,13 @@ protected:
             << "every parking collider lies in the spot";
     }
 
-    /// Plays one level from the menu and wins it with its own vehicle.
+    /// Plays one level from the menu and wins it with its own vehicle: the one its scene
+    /// carries, or else the player's, a different garage vehicle from level to level.
     void Win(const LevelKind& kind, const LevelLayoutFile::Level& level, int environment) {
         const bool survival = kind.mode == LevelBuilder::SURVIVAL_MODE;
-        UIManager* ui =
-            PlayFromMenu(LaunchOf(kind, level.number).mode, level.number, environment, 0, survival);
+        const int garageVehicle = level.number % VehicleCatalog::VEHICLE_COUNT;
+        UIManager* ui = PlayFromMenu(LaunchOf(kind, level.number).mode, level.number, environment,
+                                     garageVehicle, survival);
         ASSERT_NE(ui, nullptr);
         ASSERT_TRUE(SceneManager::GetSceneByName(LevelBuilder::SceneName(kind.mode, level.number))
                         .isLoaded());
@@ -255,10 +259,13 @@ protected:
         rig.vehicle = VehicleController::ActiveVehicle();
         ASSERT_NE(rig.vehicle, nullptr);
         EXPECT_EQ(FindObjectsOfType<VehicleController>().size(), 1u) << "one vehicle to drive";
+        const velbrook::content::VehicleDef* garage = VehicleCatalog::Find(garageVehicle);
+        ASSERT_NE(garage, nullptr);
+        std::string model = garage->model;
         for (const LevelLayoutFile::Object& o : level.layout->objects)
-            if (o.kind == LevelLayoutFile::Kind::Vehicle) {
-                EXPECT_EQ(rig.vehicle->name(), o.name) << "the level's own";
-            }
+            if (o.kind == LevelLayoutFile::Kind::Vehicle) model = o.name;
+        EXPECT_EQ(rig.vehicle->name().rfind(model, 0), 0u)
+            << rig.vehicle->name() << " is no " << model;
         CheckpointManager* manager = Manager();
         ASSERT_NE(manager, nullptr);
 
@@ -335,7 +342,8 @@ TEST_P(LevelWinSweepTest, EveryLevelIsWonByItsOwnVehicleInItsSpot) {
         first = false;
         const LevelLayoutFile::Level* layout = file->FindLevel(level);
         ASSERT_NE(layout, nullptr);
-        ASSERT_NO_FATAL_FAILURE(Win(shard.kind, *layout, shard.environment));
+        // A level that fails is reported, and the sweep goes on with the next.
+        Win(shard.kind, *layout, shard.environment);
     }
     EXPECT_FALSE(first) << "environment " << shard.environment << " plays " << shard.kind.name
                         << " levels";
