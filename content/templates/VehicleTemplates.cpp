@@ -256,10 +256,12 @@ void BuildTowing(const VehicleDef& v, Built& b) {
     Objects::AddBox(marker, {s.x * 0.8f, 0.5f, s.z * 0.8f}, {0, v.clearance + 0.5f, 0}, true);
     if (!v.towHitch) return;
 
-    GameObject* hitch = Objects::Create(VehicleTemplates::HITCH_NAME, b.root,
-                                        {0, v.clearance + 0.35f, -s.z * 0.5f - 0.25f});
-    // Tall enough to reach a drawbar resting on the ground behind the bumper.
-    Objects::AddBox(hitch, {0.8f, 1.0f, 0.8f}, {}, true);
+    const float ballHeight = v.clearance + 0.35f;
+    GameObject* hitch =
+        Objects::Create(VehicleTemplates::HITCH_NAME, b.root, {0, ballHeight, -s.z * 0.5f - 0.25f});
+    // Down past the ground, so that it reaches a drawbar resting there behind the bumper
+    // whatever the vehicle's clearance, and half a metre above the ball.
+    Objects::AddBox(hitch, {0.8f, ballHeight + 0.6f, 0.8f}, {0, (0.4f - ballHeight) * 0.5f, 0}, true);
     auto* towHitch = hitch->AddComponent<engine::TrailerHitch>();
     towHitch->vehicle = b.controller;
     // Backing onto the drawbar couples it: the HUD's hitch button is only a second way in.
