@@ -68,7 +68,8 @@ void PlayerDataManager::SavePlayerData() {
         const std::string preferred = GetPreferredSaveFilePath();
         if (_refusedPreferredFile == RefusedPreferredFile::None) {
             if (IsFile(preferred))
-                engine::AtomicFile::CopyReplacing(preferred, preferred + ".bak");
+                engine::AtomicFile::CopyReplacing(preferred, preferred + ".bak",
+                                                  kMaxSaveFileBytes);
         } else if (_refusedPreferredFile == RefusedPreferredFile::Held) {
             engine::Log::Warning("Kept the Velbrook save backup: '" + preferred +
                                  "' was refused by the load and is not copied over it.");
