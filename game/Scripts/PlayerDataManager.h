@@ -431,6 +431,11 @@ private:
     std::int32_t currentMusicTrack = -1;
     bool _hadPhysicalSaveAtStartup = false;
     bool _startupCreatedDefaultSave = false;
+    /// Whether the preferred file on disk is one this launch's load refused. Such a file is
+    /// never copied over the backup, which may hold the only good save; once the launch has
+    /// written the preferred file itself, saves back it up again.
+    enum class RefusedPreferredFile { None, Held, HeldAndReported };
+    RefusedPreferredFile _refusedPreferredFile = RefusedPreferredFile::None;
 };
 
 }  // namespace velbrook

@@ -66,8 +66,17 @@ void PlayerDataManager::SavePlayerData() {
         _currentSaveUtcTicks = engine::SystemClock::UtcNowTicks();
         bytes = SerializeSaveDataToBytes(BuildSaveData());
         const std::string preferred = GetPreferredSaveFilePath();
-        if (IsFile(preferred)) engine::AtomicFile::CopyReplacing(preferred, preferred + ".bak");
+        if (_refusedPreferredFile == RefusedPreferredFile::None) {
+            if (IsFile(preferred))
+                engine::AtomicFile::CopyReplacing(preferred, preferred + ".bak",
+                                                  kMaxSaveFileBytes);
+        } else if (_refusedPreferredFile == RefusedPreferredFile::Held) {
+            engine::Log::Warning("Kept the Velbrook save backup: '" + preferred +
+                                 "' was refused by the load and is not copied over it.");
+            _refusedPreferredFile = RefusedPreferredFile::HeldAndReported;
+        }
         engine::AtomicFile::WriteReplacing(preferred, bytes);
+        _refusedPreferredFile = RefusedPreferredFile::None;
     } catch (const std::exception& e) {
         engine::Log::Error("SavePlayerData failed: " + FullDescription(e));
         return;
@@ -129,6 +138,7 @@ bool PlayerDataManager::TryLoadSaveFile(const std::string& path) {
             try {
                 engine::AtomicFile::WriteReplacing(preferred,
                                                    SerializeSaveDataToBytes(BuildSaveData()));
+                _refusedPreferredFile = RefusedPreferredFile::None;
                 engine::Log::Info("Migrated Velbrook save to preferred path: " + preferred);
             } catch (const std::exception& e) {
                 engine::Log::Warning(
@@ -138,6 +148,7 @@ bool PlayerDataManager::TryLoadSaveFile(const std::string& path) {
         return true;
     } catch (const std::exception& e) {
         engine::Log::Error("LoadPlayerData failed: " + FullDescription(e));
+        if (path == GetPreferredSaveFilePath()) _refusedPreferredFile = RefusedPreferredFile::Held;
     }
 
     try {

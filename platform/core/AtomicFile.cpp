@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "platform/core/BoundedRead.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -155,30 +156,25 @@ void AtomicFile::WriteReplacing(const std::string& path, std::string_view text) 
                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void AtomicFile::CopyReplacing(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        const int error = errno;
-        Fail(error, "Could not open", from);
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{in};
-
-    TempFile file(to);
-    std::array<std::uint8_t, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            const int error = errno;
-            if (error == EINTR) continue;
-            Fail(error, "Could not read", from);
+void AtomicFile::CopyReplacing(const std::string& from, const std::string& to,
+                               std::uintmax_t maxBytes) {
+    // A source far past what the caller expects is not copied: it would cost the disk space
+    // of a file nobody can read back.
+    ReadRefusal refusal;
+    const std::optional<std::string> contents = ReadFileBounded(from, maxBytes, &refusal);
+    if (!contents) {
+        int error = EIO;
+        switch (refusal.kind) {
+            case ReadRefusal::Kind::CantRead:
+                if (refusal.error != 0) error = refusal.error;
+                break;
+            case ReadRefusal::Kind::NotRegularFile: error = EINVAL; break;
+            case ReadRefusal::Kind::TooLarge: error = EFBIG; break;
         }
-        if (n == 0) break;
-        file.Write(buffer.data(), static_cast<std::size_t>(n));
+        throw std::system_error(error, std::generic_category(),
+                                "Could not copy '" + from + "', which " + refusal.reason);
     }
-    file.Commit();
+    WriteReplacing(to, *contents);
 }
 
 void AtomicFile::SetFaultHookForTesting(FaultHook hook) {

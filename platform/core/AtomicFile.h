@@ -22,8 +22,11 @@ public:
     /// Replaces `path` with `bytes`.
     static void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
     static void WriteReplacing(const std::string& path, std::string_view text);
-    /// Replaces `to` with a copy of the file at `from`.
-    static void CopyReplacing(const std::string& from, const std::string& to);
+    /// Replaces `to` with a copy of the file at `from`, read through the capped reader: a
+    /// source that is missing, unreadable, not a regular file or larger than `maxBytes` is
+    /// refused with a std::system_error naming it before anything is written.
+    static void CopyReplacing(const std::string& from, const std::string& to,
+                              std::uintmax_t maxBytes);
 
     /// The steps of one replacement, in order.
     enum class Step { Create, Write, Sync, Close, Rename, SyncFolder };

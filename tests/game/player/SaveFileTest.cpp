@@ -53,6 +53,9 @@ Flags FlagsOf(const PlayerDataManager& r) {
             r._firstTimePlay};
 }
 
+// The warning of a save that keeps the backup because the load refused the save file.
+constexpr const char* kKeptBackup = "Kept the Velbrook save backup: '";
+
 // Every replacement of `target` fails at `step`, as on a full disk.
 void FailReplacing(const fs::path& target, engine::AtomicFile::Step step, int error = ENOSPC) {
     engine::AtomicFile::SetFaultHookForTesting(
@@ -204,7 +207,7 @@ TEST_F(SaveFileTest, AFailedMigrationWriteKeepsTheLoadedRecordAndTheLegacyFile) 
     EXPECT_EQ(ReadRecord(legacyPath()).levelsFinishedTrailer, 4);
 }
 
-TEST_F(SaveFileTest, ADamagedSaveFallsBackToAnIntactLegacyCopy) {
+TEST_F(SaveFileTest, ADamagedSaveFallsBackToAnIntactLegacyCopyWhichLaterSavesBackUp) {
     const Bytes good = Access::Encode(SignedRecord(1100));
     struct Case {
         const char* what;
@@ -234,6 +237,20 @@ TEST_F(SaveFileTest, ADamagedSaveFallsBackToAnIntactLegacyCopy) {
         EXPECT_EQ(ReadRecord(preferredPath()).money, 1100);
         EXPECT_TRUE(Access::SignatureValid(ReadRecord(preferredPath())));
         EXPECT_EQ(ReadRecord(legacyPath()).money, 1100);
+
+        // The damaged save never reaches the backup; only the recovery from the legacy
+        // copy's backup saves while it is still there.
+        EXPECT_EQ(WarningCount(kKeptBackup), c.legacyBackup ? 1 : 0);
+        if (c.backup) {
+            EXPECT_EQ(ReadFile(backupPath()), *c.backup);
+        } else {
+            EXPECT_FALSE(fs::exists(backupPath()));
+        }
+        // The load wrote the save anew, so the next save backs that file up as usual.
+        const Bytes written = ReadFile(preferredPath());
+        r.SavePlayerData();
+        EXPECT_EQ(ReadFile(backupPath()), written);
+        EXPECT_EQ(WarningCount(kKeptBackup), c.legacyBackup ? 1 : 0);
     }
 }
 
@@ -376,7 +393,7 @@ TEST_F(SaveFileTest, ACurrentVehicleWithoutAVehicleLoadsAsVehicleZero) {
     }
 }
 
-TEST_F(SaveFileTest, ADamagedFileIsRecoveredFromItsBackup) {
+TEST_F(SaveFileTest, ADamagedFileIsRecoveredFromItsBackupWhichTheRecoveryKeeps) {
     const Bytes good = Access::Encode(SignedRecord());
     WriteFile(preferredPath(), Bytes(good.begin(), good.begin() + 100));
     WriteFile(backupPath(), good);
@@ -392,6 +409,17 @@ TEST_F(SaveFileTest, ADamagedFileIsRecoveredFromItsBackup) {
     EXPECT_EQ(saved.money, 1500);
     EXPECT_EQ(saved.save_utc_ticks, now);
     EXPECT_EQ(InfoCount("new_player_start"), 0);
+
+    // The recovery's save keeps the good backup rather than the damaged file; the save after
+    // it backs up the file the recovery wrote.
+    EXPECT_EQ(ReadFile(backupPath()), good);
+    EXPECT_EQ(WarningCount(std::string(kKeptBackup) + preferredPath().string() +
+                           "' was refused by the load and is not copied over it."),
+              1);
+    const Bytes recovered = ReadFile(preferredPath());
+    r.SavePlayerData();
+    EXPECT_EQ(ReadFile(backupPath()), recovered);
+    EXPECT_EQ(WarningCount(kKeptBackup), 1);
 }
 
 TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
@@ -436,7 +464,17 @@ TEST_F(SaveFileTest, ADamagedFileWithoutUsableBackupBecomesAFreshSave) {
         const SaveData saved = ReadRecord(preferredPath());
         EXPECT_TRUE(Access::SignatureValid(saved));
         EXPECT_EQ(saved.money, 0);
-        EXPECT_EQ(ReadFile(backupPath()), c.file);  // the damaged file, kept by the save
+        // The refused file is not copied over the backup, which stays as it was.
+        EXPECT_EQ(WarningCount(kKeptBackup), 1);
+        if (c.backup) {
+            EXPECT_EQ(ReadFile(backupPath()), *c.backup);
+        } else {
+            EXPECT_FALSE(fs::exists(backupPath()));
+        }
+        const Bytes fresh = ReadFile(preferredPath());
+        r.SavePlayerData();
+        EXPECT_EQ(ReadFile(backupPath()), fresh);
+        EXPECT_EQ(WarningCount(kKeptBackup), 1);
     }
 }
 
@@ -512,6 +550,112 @@ TEST_F(SaveFileTest, ASaveFileOverTheCapIsRefusedWithOneErrorNamingItAndTheLoadR
         EXPECT_TRUE(Access::SignatureValid(saved));
         EXPECT_EQ(saved.levelsFinished, fresh ? 0 : 12);
     }
+}
+
+// A disk with `room` bytes free: a write fails with ENOSPC once the files being written in
+// `folders` hold more than that.
+void PlayADiskWithRoomFor(std::uintmax_t room, std::vector<fs::path> folders) {
+    engine::AtomicFile::SetFaultHookForTesting(
+        [=](engine::AtomicFile::Step step, const std::string&) {
+            if (step != engine::AtomicFile::Step::Write) return 0;
+            std::uintmax_t written = 0;
+            for (const fs::path& folder : folders)
+                for (const std::string& name : testing_support::EntryNames(folder))
+                    if (name.find(".tmp.") != std::string::npos)
+                        written += fs::file_size(folder / name);
+            return written > room ? ENOSPC : 0;
+        });
+}
+
+TEST_F(SaveFileTest, AHugeDamagedSaveOnAFullDiskCostsNoLaterWin) {
+    FreshStart();
+    PlayerDataManager& first = Record();
+    first.SetLevelsFinished(1);
+    first.SavePlayerData();
+    const Bytes lastGood = ReadFile(preferredPath());
+    first.SetLevelsFinished(2);
+    first.SavePlayerData();
+    ASSERT_EQ(ReadFile(backupPath()), lastGood);
+
+    // The save becomes 1 GiB of zeros (sparse, so nothing is really written) on a disk with
+    // 64 MiB free.
+    constexpr std::uintmax_t kHuge = std::uintmax_t{1} << 30;
+    fs::resize_file(preferredPath(), 0);
+    fs::resize_file(preferredPath(), kHuge);
+    PlayADiskWithRoomFor(std::uintmax_t{64} << 20, {profileDir(), dataDir});
+    // Neither file is read into memory while it may still be the huge one.
+    auto whole = [&](const fs::path& file) {
+        if (fs::file_size(file) > kSaveCap) return false;
+        return Access::SignatureValid(ReadRecord(file));
+    };
+
+    // The next launch refuses it and recovers the backup, which the recovery save keeps.
+    engine::Log::ClearCapture();
+    now += 1;
+    Relaunch();
+    PlayerDataManager& second = Record();
+    EXPECT_EQ(ErrorCount("Save file '" + preferredPath().string() + "' is too large (" +
+                         std::to_string(kHuge) + " bytes)."),
+              1);
+    EXPECT_EQ(WarningCount("Recovered Velbrook save from backup after exception: "), 1);
+    EXPECT_EQ(WarningCount(std::string(kKeptBackup) + preferredPath().string() +
+                           "' was refused by the load and is not copied over it."),
+              1);
+    EXPECT_EQ(second.LevelsFinished(), 1);
+    ASSERT_TRUE(whole(backupPath()));
+    EXPECT_EQ(ReadFile(backupPath()), lastGood);
+    ASSERT_TRUE(whole(preferredPath()));
+    const Bytes recovered = ReadFile(preferredPath());
+    EXPECT_EQ(Access::Decode(recovered).levelsFinished, 1);
+    EXPECT_EQ(Access::Decode(recovered).save_utc_ticks, now);
+
+    // The recovery wrote the save itself: the level won now is saved and backed up as usual.
+    now += 1;
+    second.SetLevelsFinished(2);
+    second.SavePlayerData();
+    ASSERT_TRUE(whole(backupPath()));
+    EXPECT_EQ(ReadFile(backupPath()), recovered);
+    ASSERT_TRUE(whole(preferredPath()));
+    EXPECT_EQ(ReadRecord(preferredPath()).levelsFinished, 2);
+    EXPECT_EQ(ErrorCount(), 1) << testing::PrintToString(Lines(engine::LogLevel::Error));
+    EXPECT_EQ(WarningCount(kKeptBackup), 1);
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+
+    engine::Log::ClearCapture();
+    Relaunch();
+    EXPECT_EQ(Record().LevelsFinished(), 2);
+    EXPECT_EQ(InfoCount("Loaded Velbrook save status: Valid"), 1)
+        << testing::PrintToString(Lines(engine::LogLevel::Info));
+    ASSERT_TRUE(whole(backupPath()));
+    EXPECT_EQ(ErrorCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Error));
+    EXPECT_EQ(WarningCount(), 0) << testing::PrintToString(Lines(engine::LogLevel::Warning));
+}
+
+TEST_F(SaveFileTest, TheBackupIsKeptUntilTheLaunchHasWrittenItsOwnSave) {
+    const Bytes good = Access::Encode(SignedRecord());
+    const Bytes damaged(good.begin(), good.begin() + 100);
+    WriteFile(preferredPath(), damaged);
+    WriteFile(backupPath(), good);
+    // The recovery's own save cannot write the file, so the damaged one stays.
+    FailReplacing(preferredPath(), engine::AtomicFile::Step::Create, ENOSPC);
+    PlayerDataManager& r = Record();
+    EXPECT_EQ(ErrorCount("SavePlayerData failed: "), 1);
+    EXPECT_EQ(r.LevelsFinished(), 12);
+    EXPECT_EQ(ReadFile(preferredPath()), damaged);
+    EXPECT_EQ(ReadFile(backupPath()), good);
+
+    // Still the damaged file: the save keeps the backup again, without a second warning.
+    engine::AtomicFile::SetFaultHookForTesting({});
+    r.SetLevelsFinished(13);
+    r.SavePlayerData();
+    EXPECT_EQ(ReadFile(backupPath()), good);
+    EXPECT_EQ(WarningCount(kKeptBackup), 1);
+    const Bytes own = ReadFile(preferredPath());
+    EXPECT_EQ(Access::Decode(own).levelsFinished, 13);
+
+    r.SavePlayerData();
+    EXPECT_EQ(ReadFile(backupPath()), own);
+    EXPECT_EQ(WarningCount(kKeptBackup), 1);
 }
 
 TEST_F(SaveFileTest, EachSaveKeepsThePreviousFileAsBackup) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +26,9 @@ using testing_support::EntryNames;
 using Names = std::vector<std::string>;
 
 namespace {
+
+// The most a copy in these tests may read.
+constexpr std::uintmax_t kCap = 1u << 20;
 
 class AtomicFileTest : public EngineFixture {
 protected:
@@ -96,25 +102,104 @@ TEST_F(AtomicFileTest, AFailedFolderSyncAfterTheRenameIsOneWarningAndTheNewFileS
 
 TEST_F(AtomicFileTest, CopyReplacesTheTargetWholeOrNotAtAll) {
     const std::string source = (dataDir / "source.bin").string();
-    std::string big(200'000, '\0');  // several read chunks
+    std::string big(200'000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     AtomicFile::WriteReplacing(source, big);
     AtomicFile::WriteReplacing(target(), "old");
 
-    AtomicFile::SetFaultHookForTesting([n = 0](Stage step, const std::string&) mutable {
-        return step == Stage::Write && ++n == 2 ? ENOSPC : 0;  // the disk fills mid-copy
-    });
-    EXPECT_THROW(AtomicFile::CopyReplacing(source, target()), std::system_error);
-    EXPECT_EQ(Read(target()), "old");
-    EXPECT_EQ(EntryNames(dataDir), (Names{"file.txt", "source.bin"}));
+    // The disk fills before the copy's data is written, or once it is written, at the flush.
+    for (Stage full : {Stage::Write, Stage::Sync}) {
+        SCOPED_TRACE(static_cast<int>(full));
+        AtomicFile::SetFaultHookForTesting(
+            [full](Stage step, const std::string&) { return step == full ? ENOSPC : 0; });
+        EXPECT_THROW(AtomicFile::CopyReplacing(source, target(), kCap), std::system_error);
+        EXPECT_EQ(Read(target()), "old");
+        EXPECT_EQ(EntryNames(dataDir), (Names{"file.txt", "source.bin"}));
+    }
 
     AtomicFile::SetFaultHookForTesting({});
-    AtomicFile::CopyReplacing(source, target());
-    EXPECT_EQ(Read(target()), big);
-    EXPECT_THROW(AtomicFile::CopyReplacing((dataDir / "absent").string(), target()),
+    AtomicFile::CopyReplacing(source, target(), kCap);
+    EXPECT_TRUE(Read(target()) == big);
+    EXPECT_THROW(AtomicFile::CopyReplacing((dataDir / "absent").string(), target(), kCap),
                  std::system_error);
-    EXPECT_EQ(Read(target()), big);
+    EXPECT_TRUE(Read(target()) == big);
 }
+
+// A copy reads its source through the capped reader: what it refuses costs no write at all.
+struct CopySource {
+    const char* what;
+    void (*make)(const std::string& path);
+    int error;  // 0: the copy is made
+};
+std::ostream& operator<<(std::ostream& os, const CopySource& c) { return os << c.what; }
+
+class AtomicFileCopySourceTest : public AtomicFileTest,
+                                 public testing::WithParamInterface<CopySource> {};
+
+TEST_P(AtomicFileCopySourceTest, ACopyIsMadeOnlyFromARegularFileWithinTheCap) {
+    const CopySource& c = GetParam();
+    const std::string source = (dataDir / "source").string();
+    c.make(source);
+    AtomicFile::WriteReplacing(target(), "old");
+    const Names before = EntryNames(dataDir);
+
+    // A copy that should be refused and still starts to write is stopped at once, so a huge
+    // source never reaches the disk even when the refusal is missing.
+    int steps = 0;
+    AtomicFile::SetFaultHookForTesting([&](Stage, const std::string&) {
+        ++steps;
+        return c.error == 0 ? 0 : ENOSPC;
+    });
+    if (c.error == 0) {
+        AtomicFile::CopyReplacing(source, target(), kCap);
+        EXPECT_TRUE(Read(target()) == Read(source));
+        EXPECT_EQ(std::filesystem::file_size(target()), kCap);
+    } else {
+        try {
+            AtomicFile::CopyReplacing(source, target(), kCap);
+            ADD_FAILURE() << "no error";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), c.error) << e.what();
+            EXPECT_NE(std::string(e.what()).find("'" + source + "'"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(steps, 0) << "a refused source is not written anywhere";
+        EXPECT_EQ(Read(target()), "old");
+        EXPECT_EQ(EntryNames(dataDir), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, AtomicFileCopySourceTest,
+    testing::Values(
+        CopySource{"at the cap",
+                   [](const std::string& p) {
+                       AtomicFile::WriteReplacing(p, std::string(kCap, 'x'));
+                   },
+                   0},
+        CopySource{"one byte past the cap",
+                   [](const std::string& p) {
+                       AtomicFile::WriteReplacing(p, std::string(kCap + 1, 'x'));
+                   },
+                   EFBIG},
+        // Sparse, so the test itself writes nothing real.
+        CopySource{"a 1 GiB file",
+                   [](const std::string& p) {
+                       std::ofstream{p};
+                       std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+                   },
+                   EFBIG},
+        CopySource{"a folder",
+                   [](const std::string& p) { std::filesystem::create_directory(p); }, EINVAL},
+        CopySource{"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                   EINVAL},
+        CopySource{"missing", [](const std::string&) {}, ENOENT}),
+    [](const testing::TestParamInfo<CopySource>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 TEST_F(AtomicFileTest, TwoInterleavedWritersEachReplaceTheFileWhole) {
     // A second writer (another process on the same folder) runs its whole replacement while
@@ -167,7 +252,7 @@ TEST_F(AtomicFileTest, TheNewFileAndThenItsFolderAreFlushedToTheDisk) {
     };
     const std::string copy = (dataDir / "copy.txt").string();
     AtomicFile::WriteReplacing(target(), "new contents");
-    AtomicFile::CopyReplacing(target(), copy);
+    AtomicFile::CopyReplacing(target(), copy, kCap);
     AtomicFile::SetSyncCallForTesting({});
 
     const ino_t folder = inode(dataDir.string());
