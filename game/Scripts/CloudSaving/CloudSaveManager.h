@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,8 @@ public:
 
     /// Puts another provider in place of the platform's (none removes it).
     void SetProviderForTesting(std::unique_ptr<ICloudSaveProvider> provider) { _provider = std::move(provider); }
+    /// The sync's local side as these bytes in place of the record's export (none: the export).
+    void SetLocalSaveBytesForTesting(std::optional<Bytes> bytes) { _localBytesForTesting = std::move(bytes); }
     float LastCloudSaveTimeForTesting() const { return _lastCloudSaveTime; }
     bool IsSyncingForTesting() const { return _isSyncing; }
 
@@ -171,6 +174,7 @@ private:
     /// upload that read it first. Until then a milestone or pause upload reads the slot itself,
     /// so that it cannot replace progress this launch has never seen.
     bool _cloudReadThisLaunch = false;
+    std::optional<Bytes> _localBytesForTesting;
     float _lastCloudSaveTime = -9999.0f;
     CloudAvailabilityState _availabilityState = CloudAvailabilityState::Unknown;
     float _minSecondsBetweenCloudUploads = 45.0f;

@@ -371,7 +371,7 @@ bool CloudSaveManager::TryGetLocalSaveBytes(Bytes& localBytes) {
     PlayerDataManager* record = Singleton<PlayerDataManager>::Instance();
     if (!record) return false;
     try {
-        localBytes = record->ExportCurrentSaveBytes();
+        localBytes = _localBytesForTesting ? *_localBytesForTesting : record->ExportCurrentSaveBytes();
     } catch (const std::exception& e) {
         engine::Log::Error("TryGetLocalSaveBytes failed: " + TypeOf(e) + ": " + e.what());
         localBytes.clear();
