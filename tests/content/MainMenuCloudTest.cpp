@@ -271,23 +271,23 @@ TEST_P(MainMenuDamagedSlotTest, TheNextStartHealsItAndTheWinAfterItIsUploaded) {
     EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, MainMenuDamagedSlotTest,
-    ::testing::Values(SlotDamage{"JunkOfSeventeenMiB",
-                                 [](const std::filesystem::path& p) {
-                                     std::vector<char> junk(std::size_t{17} << 20);
-                                     std::uint32_t x = 2463534242u;
-                                     for (char& c : junk) {
-                                         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-                                         c = static_cast<char>(x);
-                                     }
-                                     std::ofstream(p, std::ios::binary).write(junk.data(),
-                                                                             static_cast<std::streamsize>(junk.size()));
-                                 }},
-                      SlotDamage{"LinkToDevZero",
-                                 [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
-                      SlotDamage{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+void MakeJunk(const std::filesystem::path& p) {
+    std::vector<char> junk(std::size_t{17} << 20);
+    std::uint32_t x = 2463534242u;
+    for (char& c : junk) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    std::ofstream(p, std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+void MakeLinkToDevZero(const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }
+void MakePipe(const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
+
+INSTANTIATE_TEST_SUITE_P(Slots, MainMenuDamagedSlotTest,
+                         ::testing::Values(SlotDamage{"JunkOfSeventeenMiB", MakeJunk},
+                                           SlotDamage{"LinkToDevZero", MakeLinkToDevZero},
+                                           SlotDamage{"Pipe", MakePipe}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace content_test

@@ -197,8 +197,9 @@ void CloudSaveManager::Decide(const std::shared_ptr<SyncRun>& run, const Bytes& 
 
     using engine::Log;
     Log::Info("========== CLOUD SYNC DEBUG ==========");
-    Log::Info(std::string("[SYNC] hasLocal=") + Flag(d.hasLocal) + ", localLen=" + std::to_string(run->localBytes.size()) +
-              ", localValid=" + Flag(d.localValid) + ", localValidationReason=" + d.localReason);
+    Log::Info(std::string("[SYNC] hasLocal=") + Flag(d.hasLocal) +
+              ", localLen=" + std::to_string(run->localBytes.size()) + ", localValid=" + Flag(d.localValid) +
+              ", localValidationReason=" + d.localReason);
     Log::Info(std::string("[SYNC] hasCloud=") + Flag(d.hasCloud) + ", cloudLen=" + std::to_string(cloudBytes.size()) +
               ", cloudValid=" + Flag(d.cloudValid) + ", cloudValidationReason=" + d.cloudReason);
     Log::Info(std::string("[SYNC] LOCAL cmpOk=") + Flag(d.localCmp) + ", version=" + std::to_string(d.localVersion) +

@@ -73,7 +73,8 @@ std::vector<SyncCase> Cases() {
          Action::DownloadedCloudToLocal, "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).",
          std::nullopt, 45, CASE7},
         {"Case7VersionBeforeLevels", SaveBytes(60), SaveBytes(1, 2, T0, 43), true,
-         Action::DownloadedCloudToLocal, "Cloud save won. Cloud save_version is newer (2 > 1).", std::nullopt, 43, CASE7},
+         Action::DownloadedCloudToLocal, "Cloud save won. Cloud save_version is newer (2 > 1).", std::nullopt, 43,
+         CASE7},
         {"Case7TicksLast", SaveBytes(5), SaveBytes(5, 1, T0 + 10, 44), true, Action::DownloadedCloudToLocal,
          "Cloud save won. Progress equal, but cloud utcTicks is newer (" + std::to_string(T0 + 10) + " > " +
              std::to_string(T0) + ").",
