@@ -251,7 +251,8 @@ TEST_P(MainMenuDamagedSlotTest, TheNextStartHealsItAndTheWinAfterItIsUploaded) {
     EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True, Action=UploadedLocalToCloud, "
                                          "Message=Cloud save was empty. Uploaded local save."),
               1);
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(slot)));
+    // Only a file is read back: a pipe still in place would hold the read.
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(slot)));
     EXPECT_EQ(SlotFile(), LiveSave());
     EXPECT_EQ(Log::Count(LogLevel::Error, slot.string()), 1) << "one error names the slot";
 
