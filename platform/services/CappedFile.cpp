@@ -19,6 +19,7 @@ CappedFile::Bytes CappedFile::ReadBytes(const std::filesystem::path& path, std::
     }
     if (refusal.kind == ReadRefusal::Kind::CantRead && refusal.error == ENOENT) return result;
     result.outcome = Outcome::Refused;
+    result.refusal = refusal.kind;
     switch (refusal.kind) {
         case ReadRefusal::Kind::CantRead:
             result.problem = path.string() + ": could not be read (" + std::strerror(refusal.error) + ")";

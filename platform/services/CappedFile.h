@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedRead.h"
+
 namespace engine {
 
 /// Whole-file reads of files from outside the program (slots, state files) through
@@ -22,6 +24,7 @@ public:
         Outcome outcome = Outcome::Missing;
         std::vector<std::uint8_t> data;
         std::string problem;  ///< set when refused
+        ReadRefusal::Kind refusal = ReadRefusal::Kind::CantRead;  ///< why, when refused
     };
     struct Object {
         Outcome outcome = Outcome::Missing;

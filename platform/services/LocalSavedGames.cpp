@@ -31,6 +31,17 @@ CappedFile::Object ReadMetadataFile(const std::filesystem::path& path) {
     return CappedFile::ReadObject(path, LocalSavedGames::MAX_METADATA_BYTES, MAX_METADATA_DEPTH);
 }
 
+/// Too large, or a device or pipe (or a link to one): nothing there can be a save, and a commit
+/// replaces it, so the slot reads as empty and the next upload heals it. A folder cannot be
+/// committed over, and a file that failed to read may read next time: those stay refused.
+bool HoldsNoSave(const CappedFile::Bytes& data, const std::filesystem::path& path) {
+    if (data.refusal == ReadRefusal::Kind::TooLarge) return true;
+    if (data.refusal != ReadRefusal::Kind::NotRegularFile) return false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    return !error && status.type() != std::filesystem::file_type::directory;
+}
+
 bool Describes(const CappedFile::Object& meta, const std::string& digest) {
     if (meta.outcome != CappedFile::Outcome::Read) return false;
     const auto it = meta.value.find(DIGEST_KEY);
@@ -58,6 +69,10 @@ std::optional<std::vector<SavedGameVersion>> LocalSavedGames::Versions(const std
     CappedFile::Bytes data = CappedFile::ReadBytes(DataPath(filename), MAX_SLOT_BYTES);
     if (data.outcome == CappedFile::Outcome::Missing) return std::vector<SavedGameVersion>{};
     if (data.outcome == CappedFile::Outcome::Refused) {
+        if (HoldsNoSave(data, DataPath(filename))) {
+            Report(data.problem + "; the slot holds no save");
+            return std::vector<SavedGameVersion>{};
+        }
         Report(data.problem + "; the slot is damaged");
         return std::nullopt;
     }
@@ -70,12 +85,14 @@ std::optional<std::vector<SavedGameVersion>> LocalSavedGames::Versions(const std
 SavedGameMetadata LocalSavedGames::ReadMetadata(const std::string& filename, const std::string& digest) {
     SavedGameMetadata metadata;
     metadata.filename = filename;
-    const std::filesystem::path path = MetadataPath(filename);
+    // The file the members come from: each line names the one it read.
+    std::filesystem::path path = MetadataPath(filename);
     CappedFile::Object meta = ReadMetadataFile(path);
     if (!Describes(meta, digest)) {
         CappedFile::Object next = ReadMetadataFile(NextMetadataPath(filename));
         if (Describes(next, digest)) {
             meta = std::move(next);
+            path = NextMetadataPath(filename);
         } else if (meta.outcome == CappedFile::Outcome::Refused) {
             Report(meta.problem + "; the slot's metadata reads as absent");
             return metadata;

@@ -20,9 +20,13 @@ namespace engine {
 /// matches the bytes (the slot's own, else the next one, which a stop after the bytes left),
 /// so it sees the old pair or the new one, never a mix. Metadata of the earlier layout, with
 /// no digest, is taken as the slot's.
+///
+/// A slot file over the cap, or a device or pipe in its place, holds no save: it reads as an
+/// empty slot, which the next commit replaces. A folder there, or a file that fails to read,
+/// is damage: its read answers InternalError.
 class LocalSavedGames final : public SavedGames {
 public:
-    /// As large as a save file may be; a larger slot is refused unread.
+    /// As large as a save file may be; a larger slot is not read and holds no save.
     static constexpr std::size_t MAX_SLOT_BYTES = 16 * 1024 * 1024;
     /// Far above what metadata holds; a larger file reads as absent metadata.
     static constexpr std::size_t MAX_METADATA_BYTES = 64 * 1024;

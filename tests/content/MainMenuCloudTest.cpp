@@ -2,6 +2,9 @@
 // screen's cloud panel pressed by name.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +57,29 @@ protected:
         return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : "<none>";
     }
     static std::string Localized(const char* key) { return LocalizationTable::Get().GetText(key); }
+
+    /// Writes a local save of a later session, before the launch reads it.
+    void WriteLocalSave(const std::vector<std::uint8_t>& bytes) {
+        AtomicFile::WriteReplacing((dataDir / "qv.dat").string(), bytes);
+    }
+    static std::vector<std::uint8_t> SlotFile() {
+        std::ifstream in(LocalSavedGames::DataPath("main_save"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::vector<std::uint8_t> LiveSave() {
+        return velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->ExportCurrentSaveBytes();
+    }
+    /// From the main screen through the mode screen into car level `level`, by its buttons.
+    bool OpenCarLevel(int level) {
+        const std::string buttons[] = {"Canvas/MainMenuScreen/PlayButton",
+                                       "Canvas/ModeSelectionScreen/Modes/Page_0/CarMode/Unlocked/OpenButton",
+                                       "Canvas/CarLevels/Pages/Page_0/" + std::to_string(level)};
+        for (const std::string& button : buttons) {
+            if (!StepUntil([&] { return Shown(button); }, 120) || !Press(button)) return false;
+            Step();
+        }
+        return true;
+    }
 
     /// Wins the level on screen by standing still in its spot, then goes on to its summary.
     bool WinTheLevelOnScreen() {
@@ -166,6 +192,7 @@ TEST_F(MainMenuCloudTest, AFailedStartUpReadKeepsTheCloudProgressForTheNextLaunc
     EXPECT_EQ(Log::Count(LogLevel::Warning, "[CloudSave] Skipped/failed: LevelFinish | Cloud save has not been read "
                                             "by a sync this launch."),
               1);
+    EXPECT_EQ(games->reads(), 1) << "the win read the slot before it gave way";
     EXPECT_EQ(games->commits(), 0);
     ASSERT_EQ(games->Slot("main_save"), thirtyLevels);
     const std::vector<std::uint8_t> cloudSlot = *games->Slot("main_save");
@@ -181,6 +208,87 @@ TEST_F(MainMenuCloudTest, AFailedStartUpReadKeepsTheCloudProgressForTheNextLaunc
     EXPECT_EQ(velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->LevelsFinished(), 30);
     EXPECT_EQ(TextAt("Canvas/CoinCounter/Coins"), "2,500");
 }
+
+// The same failed start-up read with the local save ahead: the win reads the slot and uploads.
+TEST_F(MainMenuCloudTest, AfterAFailedStartUpReadTheWinUploadsWhenTheLocalSaveIsAhead) {
+    WriteLocalSave(player_test::Access::Encode(player_test::SignedRecord(2500, 3)));
+    auto* games = &GameServices::Use<ScriptedGameServices>().savedGames();
+    games->Seed("main_save", player_test::Access::Encode(player_test::SignedRecord(900, 1)));
+    games->SetOpenStatus(SavedGameRequestStatus::TimeoutError);
+    ASSERT_NE(Launch(), nullptr);
+    ASSERT_TRUE(StepUntil([] { return Log::Count(LogLevel::Info, "Startup cloud sync result => ") == 1; }));
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True, Action=KeptLocal"), 1);
+    games->SetOpenStatus(SavedGameRequestStatus::Success);
+    ASSERT_EQ(games->reads(), 0);
+
+    ASSERT_TRUE(OpenCarLevel(4));
+    ASSERT_TRUE(WinTheLevelOnScreen());
+    EXPECT_EQ(velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->LevelsFinished(), 4);
+    EXPECT_EQ(games->reads(), 1) << "the win read the slot first";
+    EXPECT_EQ(Log::Count(LogLevel::Info, "[CloudSave] Success: LevelFinish"), 1);
+    EXPECT_EQ(games->lastCommitDescription(), std::optional<std::string>("LevelFinish"));
+    EXPECT_EQ(games->Slot("main_save"), LiveSave());
+}
+
+/// A damaged slot in a later session's folder, put there before the launch.
+struct SlotDamage {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+};
+void PrintTo(const SlotDamage& d, std::ostream* os) { *os << d.name; }
+
+class MainMenuDamagedSlotTest : public MainMenuCloudTest, public ::testing::WithParamInterface<SlotDamage> {};
+
+// Nothing in the slot can be a save: the start-up sync replaces it with the local save, the
+// win after it is uploaded, and the launch after that finds both sides alike.
+TEST_P(MainMenuDamagedSlotTest, TheNextStartHealsItAndTheWinAfterItIsUploaded) {
+    const std::filesystem::path slot = LocalSavedGames::DataPath("main_save");
+    WriteLocalSave(player_test::Access::Encode(player_test::SignedRecord(2500, 3)));
+    std::filesystem::create_directories(slot.parent_path());
+    GetParam().make(slot);
+    ASSERT_NE(Launch(), nullptr);
+    ASSERT_TRUE(StepUntil([] { return Log::Count(LogLevel::Info, "Startup cloud sync result => ") == 1; }));
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True, Action=UploadedLocalToCloud, "
+                                         "Message=Cloud save was empty. Uploaded local save."),
+              1);
+    // Only a file is read back: a pipe still in place would hold the read.
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(slot)));
+    EXPECT_EQ(SlotFile(), LiveSave());
+    EXPECT_EQ(Log::Count(LogLevel::Error, slot.string()), 1) << "one error names the slot";
+
+    StepSeconds(46.0f, 0.25f);  // past the throttle that the healing upload started
+    ASSERT_TRUE(OpenCarLevel(4));
+    ASSERT_TRUE(WinTheLevelOnScreen());
+    EXPECT_EQ(velbrook::Singleton<velbrook::PlayerDataManager>::Instance()->LevelsFinished(), 4);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "[CloudSave] Success: LevelFinish"), 1);
+    EXPECT_EQ(SlotFile(), LiveSave());
+
+    FreshEngine();
+    ASSERT_NE(Launch(), nullptr);
+    ASSERT_TRUE(StepUntil([] { return Log::Count(LogLevel::Info, "Startup cloud sync result => ") == 1; }));
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Startup cloud sync result => Success=True, Action=KeptLocal, "
+                                         "Message=Local and cloud saves are identical. Kept local."),
+              1);
+    EXPECT_TRUE(UnexpectedErrors().empty()) << Joined(UnexpectedErrors());
+}
+
+void MakeJunk(const std::filesystem::path& p) {
+    std::vector<char> junk(std::size_t{17} << 20);
+    std::uint32_t x = 2463534242u;
+    for (char& c : junk) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    std::ofstream(p, std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+void MakeLinkToDevZero(const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }
+void MakePipe(const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
+
+INSTANTIATE_TEST_SUITE_P(Slots, MainMenuDamagedSlotTest,
+                         ::testing::Values(SlotDamage{"JunkOfSeventeenMiB", MakeJunk},
+                                           SlotDamage{"LinkToDevZero", MakeLinkToDevZero},
+                                           SlotDamage{"Pipe", MakePipe}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace content_test

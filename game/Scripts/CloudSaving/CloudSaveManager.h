@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,8 +83,9 @@ public:
 
     /// True while less than 45 s of real time have passed since the last successful save.
     bool ShouldThrottleCloudUpload() const;
-    /// The milestone upload. Refused, in this order: cloud not usable, a sync in flight, no sync
-    /// of this launch has read the slot yet, the throttle, no player record.
+    /// The milestone upload. Refused, in this order: cloud not usable, a sync in flight, the
+    /// throttle, no player record. Until this launch has read the slot, it reads it first and
+    /// goes ahead only where the sync would upload the local save or keep it.
     void SaveCurrentLocalToCloudIfAvailableThrottled(const std::string& description, OnSuccess onSuccess,
                                                      OnError onError);
     /// The pause and quit upload: silent while anything is in flight or the throttle holds;
@@ -105,12 +107,37 @@ public:
 
     /// Puts another provider in place of the platform's (none removes it).
     void SetProviderForTesting(std::unique_ptr<ICloudSaveProvider> provider) { _provider = std::move(provider); }
+    /// The sync's local side as these bytes in place of the record's export (none: the export).
+    void SetLocalSaveBytesForTesting(std::optional<Bytes> bytes) { _localBytesForTesting = std::move(bytes); }
     float LastCloudSaveTimeForTesting() const { return _lastCloudSaveTime; }
     bool IsSyncingForTesting() const { return _isSyncing; }
 
 private:
     void UpdateAvailabilityFromError(const std::string& error);
     void MarkCloudUploadTimeNow();
+
+    /// The sync's decision table applied to a local and a cloud save: its inputs and the case
+    /// that holds. The sync acts on it; an upload before this launch has read the slot asks it
+    /// whether the sync would let the local save stand.
+    struct SyncDecision {
+        int caseNumber = 0;  ///< 1 to 9
+        bool hasLocal = false;
+        bool hasCloud = false;
+        bool localValid = false;
+        bool cloudValid = false;
+        std::string localReason;
+        std::string cloudReason;
+        bool localCmp = false;
+        bool cloudCmp = false;
+        std::int32_t localVersion = 0, cloudVersion = 0, localTotal = 0, cloudTotal = 0;
+        std::int64_t localTicks = 0, cloudTicks = 0;
+        int compare = 0;  ///< cases 6 to 9: CompareSaveMetadata's answer
+        std::string compareReason;
+        bool bytesEqual = false;
+        /// Cases 1 (with a valid local save), 3, 6 and 9.
+        bool UploadsLocal() const;
+    };
+    SyncDecision DecideSyncCase(bool hasLocal, const Bytes& localBytes, const Bytes& cloudBytes) const;
 
     // Sync steps.
     struct SyncRun;
@@ -143,9 +170,11 @@ private:
     bool _isSavingCloud = false;
     bool _isSyncing = false;
     bool _startupSyncAttempted = false;
-    /// A sync of this launch has read the cloud slot (or found it empty): until then the
-    /// milestone and pause uploads could replace progress this launch has never seen.
-    bool _syncHasReadCloud = false;
+    /// This launch has read the cloud slot (or found it empty): a sync, the load button, or an
+    /// upload that read it first. Until then a milestone or pause upload reads the slot itself,
+    /// so that it cannot replace progress this launch has never seen.
+    bool _cloudReadThisLaunch = false;
+    std::optional<Bytes> _localBytesForTesting;
     float _lastCloudSaveTime = -9999.0f;
     CloudAvailabilityState _availabilityState = CloudAvailabilityState::Unknown;
     float _minSecondsBetweenCloudUploads = 45.0f;

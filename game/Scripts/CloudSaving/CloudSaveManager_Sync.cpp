@@ -136,7 +136,7 @@ void CloudSaveManager::SyncLocalAndCloud(OnSyncComplete onComplete, OnError onEr
 
     LoadCloudBytes(
         [this, run](const Bytes& cloudBytes) {
-            _syncHasReadCloud = true;
+            _cloudReadThisLaunch = true;
             Guarded(run, [&] { Decide(run, cloudBytes); });
         },
         [this, run](const std::string& e) { Guarded(run, [&] { CloudLoadFailed(run, e); }); });
@@ -160,96 +160,119 @@ void CloudSaveManager::CloudLoadFailed(const std::shared_ptr<SyncRun>& run, cons
 
 // ---- the decision ----
 
-void CloudSaveManager::Decide(const std::shared_ptr<SyncRun>& run, const Bytes& cloudBytes) {
-    const Bytes& local = run->localBytes;
-    const bool hasCloud = !cloudBytes.empty();
-    std::string localReason, cloudReason;
-    const bool localValid = run->hasLocal && IsValidSaveBytes(local, localReason);
-    const bool cloudValid = hasCloud && IsValidSaveBytes(cloudBytes, cloudReason);
+bool CloudSaveManager::SyncDecision::UploadsLocal() const {
+    return (caseNumber == 1 && localValid) || caseNumber == 3 || caseNumber == 6 || caseNumber == 9;
+}
 
-    std::int32_t localVersion = 0, cloudVersion = 0, localTotal = 0, cloudTotal = 0;
-    std::int64_t localTicks = 0, cloudTicks = 0;
-    const bool localCmp = TryGetComparisonData(local, localVersion, localTicks, localTotal);
-    const bool cloudCmp = TryGetComparisonData(cloudBytes, cloudVersion, cloudTicks, cloudTotal);
+CloudSaveManager::SyncDecision CloudSaveManager::DecideSyncCase(bool hasLocal, const Bytes& local,
+                                                                const Bytes& cloudBytes) const {
+    SyncDecision d;
+    d.hasLocal = hasLocal;
+    d.hasCloud = !cloudBytes.empty();
+    d.localValid = hasLocal && IsValidSaveBytes(local, d.localReason);
+    d.cloudValid = d.hasCloud && IsValidSaveBytes(cloudBytes, d.cloudReason);
+    d.localCmp = TryGetComparisonData(local, d.localVersion, d.localTicks, d.localTotal);
+    d.cloudCmp = TryGetComparisonData(cloudBytes, d.cloudVersion, d.cloudTicks, d.cloudTotal);
+
+    if (!d.hasCloud)
+        d.caseNumber = 1;
+    else if (d.cloudValid && !hasLocal)
+        d.caseNumber = 2;
+    else if (d.localValid && !d.cloudValid)
+        d.caseNumber = 3;
+    else if (d.cloudValid && !d.localValid)
+        d.caseNumber = 4;
+    else if (!d.localValid && !d.cloudValid)
+        d.caseNumber = 5;
+    if (d.caseNumber != 0) return d;
+
+    d.compare = CompareSaveMetadata(local, cloudBytes, d.compareReason);
+    d.bytesEqual = AreByteArraysEqual(local, cloudBytes);
+    d.caseNumber = d.compare == 1 ? 6 : d.compare == -1 ? 7 : d.bytesEqual ? 8 : 9;
+    return d;
+}
+
+void CloudSaveManager::Decide(const std::shared_ptr<SyncRun>& run, const Bytes& cloudBytes) {
+    const SyncDecision d = DecideSyncCase(run->hasLocal, run->localBytes, cloudBytes);
 
     using engine::Log;
     Log::Info("========== CLOUD SYNC DEBUG ==========");
-    Log::Info(std::string("[SYNC] hasLocal=") + Flag(run->hasLocal) + ", localLen=" + std::to_string(local.size()) +
-              ", localValid=" + Flag(localValid) + ", localValidationReason=" + localReason);
-    Log::Info(std::string("[SYNC] hasCloud=") + Flag(hasCloud) + ", cloudLen=" + std::to_string(cloudBytes.size()) +
-              ", cloudValid=" + Flag(cloudValid) + ", cloudValidationReason=" + cloudReason);
-    Log::Info(std::string("[SYNC] LOCAL cmpOk=") + Flag(localCmp) + ", version=" + std::to_string(localVersion) +
-              ", ticks=" + std::to_string(localTicks) + ", pallets=" + std::to_string(localTotal));
-    Log::Info(std::string("[SYNC] CLOUD cmpOk=") + Flag(cloudCmp) + ", version=" + std::to_string(cloudVersion) +
-              ", ticks=" + std::to_string(cloudTicks) + ", pallets=" + std::to_string(cloudTotal));
+    Log::Info(std::string("[SYNC] hasLocal=") + Flag(d.hasLocal) +
+              ", localLen=" + std::to_string(run->localBytes.size()) + ", localValid=" + Flag(d.localValid) +
+              ", localValidationReason=" + d.localReason);
+    Log::Info(std::string("[SYNC] hasCloud=") + Flag(d.hasCloud) + ", cloudLen=" + std::to_string(cloudBytes.size()) +
+              ", cloudValid=" + Flag(d.cloudValid) + ", cloudValidationReason=" + d.cloudReason);
+    Log::Info(std::string("[SYNC] LOCAL cmpOk=") + Flag(d.localCmp) + ", version=" + std::to_string(d.localVersion) +
+              ", ticks=" + std::to_string(d.localTicks) + ", pallets=" + std::to_string(d.localTotal));
+    Log::Info(std::string("[SYNC] CLOUD cmpOk=") + Flag(d.cloudCmp) + ", version=" + std::to_string(d.cloudVersion) +
+              ", ticks=" + std::to_string(d.cloudTicks) + ", pallets=" + std::to_string(d.cloudTotal));
+    if (d.caseNumber >= 6) {
+        Log::Info("[SYNC] Compare result=" + std::to_string(d.compare) + ", reason=" + d.compareReason);
+        Log::Info(std::string("[SYNC] Byte equality=") + Flag(d.bytesEqual));
+        Log::Info("======================================");
+    }
 
-    if (!hasCloud) {
-        Log::Info("[SYNC] Branch: Case 1 - cloud missing/empty.");
-        if (localValid) {
-            Log::Info("[SYNC] Uploading local because cloud is empty.");
-            SyncUpload(run, 1, "Initial cloud sync from local", "Cloud save was empty. Uploaded local save.",
-                       CloudSyncAction::Failed, "Cloud was empty, but upload failed: ");
+    switch (d.caseNumber) {
+        case 1:
+            Log::Info("[SYNC] Branch: Case 1 - cloud missing/empty.");
+            if (d.localValid) {
+                Log::Info("[SYNC] Uploading local because cloud is empty.");
+                SyncUpload(run, 1, "Initial cloud sync from local", "Cloud save was empty. Uploaded local save.",
+                           CloudSyncAction::Failed, "Cloud was empty, but upload failed: ");
+                return;
+            }
+            Log::Info("[SYNC] Case 1 ended with no upload because local is unavailable or invalid.");
+            SetAvailabilityState(CloudAvailabilityState::Ready);
+            Report(run, nullptr, true, CloudSyncAction::None, "Both local and cloud saves are empty or unavailable.");
+            return;
+        case 2:
+            Log::Info("[SYNC] Branch: Case 2 - no local, cloud valid. Importing cloud.");
+            SyncImport(run, 2, cloudBytes, "Local save was missing. Imported cloud save.",
+                       "Failed to import cloud save into local.", "Local save missing, but cloud import failed.");
+            return;
+        case 3:
+            Log::Warning("[SYNC] Branch: Case 3 - local valid, cloud invalid. Self-healing cloud. Cloud reason: " +
+                         d.cloudReason);
+            SyncUpload(run, 3, "Self-healed invalid cloud save from valid local save",
+                       "Cloud save was invalid. Replaced it with valid local save.", CloudSyncAction::KeptLocal,
+                       "Cloud save was invalid. Kept local save, but self-heal upload failed: ");
+            return;
+        case 4:
+            Log::Warning("[SYNC] Branch: Case 4 - local invalid, cloud valid. Importing cloud. Local reason: " +
+                         d.localReason);
+            SyncImport(run, 4, cloudBytes, "Local save was invalid. Restored valid cloud save.",
+                       "Local save invalid, cloud valid, but cloud import failed.",
+                       "Local invalid, cloud valid, but import failed.");
+            return;
+        case 5: {
+            Log::Error("[SYNC] Branch: Case 5 - both invalid. Local reason: " + d.localReason +
+                       " | Cloud reason: " + d.cloudReason);
+            SetAvailabilityState(CloudAvailabilityState::Error);
+            const std::string error = "Both local and cloud saves are invalid.";
+            Report(run, &error, false, CloudSyncAction::Failed, "Both local and cloud saves are invalid.");
             return;
         }
-        Log::Info("[SYNC] Case 1 ended with no upload because local is unavailable or invalid.");
-        SetAvailabilityState(CloudAvailabilityState::Ready);
-        Report(run, nullptr, true, CloudSyncAction::None, "Both local and cloud saves are empty or unavailable.");
-        return;
-    }
-    if (cloudValid && !run->hasLocal) {
-        Log::Info("[SYNC] Branch: Case 2 - no local, cloud valid. Importing cloud.");
-        SyncImport(run, 2, cloudBytes, "Local save was missing. Imported cloud save.",
-                   "Failed to import cloud save into local.", "Local save missing, but cloud import failed.");
-        return;
-    }
-    if (localValid && !cloudValid) {
-        Log::Warning("[SYNC] Branch: Case 3 - local valid, cloud invalid. Self-healing cloud. Cloud reason: " +
-                     cloudReason);
-        SyncUpload(run, 3, "Self-healed invalid cloud save from valid local save",
-                   "Cloud save was invalid. Replaced it with valid local save.", CloudSyncAction::KeptLocal,
-                   "Cloud save was invalid. Kept local save, but self-heal upload failed: ");
-        return;
-    }
-    if (cloudValid && !localValid) {
-        Log::Warning("[SYNC] Branch: Case 4 - local invalid, cloud valid. Importing cloud. Local reason: " +
-                     localReason);
-        SyncImport(run, 4, cloudBytes, "Local save was invalid. Restored valid cloud save.",
-                   "Local save invalid, cloud valid, but cloud import failed.",
-                   "Local invalid, cloud valid, but import failed.");
-        return;
-    }
-    if (!localValid && !cloudValid) {
-        Log::Error("[SYNC] Branch: Case 5 - both invalid. Local reason: " + localReason +
-                   " | Cloud reason: " + cloudReason);
-        SetAvailabilityState(CloudAvailabilityState::Error);
-        const std::string error = "Both local and cloud saves are invalid.";
-        Report(run, &error, false, CloudSyncAction::Failed, "Both local and cloud saves are invalid.");
-        return;
-    }
-
-    std::string reason;
-    const int compare = CompareSaveMetadata(local, cloudBytes, reason);
-    const bool equal = AreByteArraysEqual(local, cloudBytes);
-    Log::Info("[SYNC] Compare result=" + std::to_string(compare) + ", reason=" + reason);
-    Log::Info(std::string("[SYNC] Byte equality=") + Flag(equal));
-    Log::Info("======================================");
-    if (compare == 1) {
-        Log::Info("[SYNC] Branch: Case 6 - local wins. Uploading local to cloud.");
-        SyncUpload(run, 6, "Synced newer local save to cloud", "Local save won. " + reason, CloudSyncAction::Failed,
-                   "Local save won, but upload failed: ");
-    } else if (compare == -1) {
-        Log::Info("[SYNC] Branch: Case 7 - cloud wins. Importing cloud to local.");
-        SyncImport(run, 7, cloudBytes, "Cloud save won. " + reason, "Cloud save won, but import into local failed.",
-                   "Cloud save won, but import failed.");
-    } else if (equal) {
-        Log::Info("[SYNC] Branch: Case 8 - metadata equal and bytes identical. Keeping local.");
-        SetAvailabilityState(CloudAvailabilityState::Ready);
-        Report(run, nullptr, true, CloudSyncAction::KeptLocal, "Local and cloud saves are identical. Kept local.");
-    } else {
-        Log::Warning("[SYNC] Branch: Case 9 - metadata equal but bytes differ. Uploading local.");
-        SyncUpload(run, 9, "Synced local save to cloud after equal metadata comparison",
-                   "Metadata was equal/undecidable, but bytes differed. Uploaded local save to cloud.",
-                   CloudSyncAction::Failed, "Metadata was equal/undecidable, bytes differed, but upload failed: ");
+        case 6:
+            Log::Info("[SYNC] Branch: Case 6 - local wins. Uploading local to cloud.");
+            SyncUpload(run, 6, "Synced newer local save to cloud", "Local save won. " + d.compareReason,
+                       CloudSyncAction::Failed, "Local save won, but upload failed: ");
+            return;
+        case 7:
+            Log::Info("[SYNC] Branch: Case 7 - cloud wins. Importing cloud to local.");
+            SyncImport(run, 7, cloudBytes, "Cloud save won. " + d.compareReason,
+                       "Cloud save won, but import into local failed.", "Cloud save won, but import failed.");
+            return;
+        case 8:
+            Log::Info("[SYNC] Branch: Case 8 - metadata equal and bytes identical. Keeping local.");
+            SetAvailabilityState(CloudAvailabilityState::Ready);
+            Report(run, nullptr, true, CloudSyncAction::KeptLocal, "Local and cloud saves are identical. Kept local.");
+            return;
+        default:
+            Log::Warning("[SYNC] Branch: Case 9 - metadata equal but bytes differ. Uploading local.");
+            SyncUpload(run, 9, "Synced local save to cloud after equal metadata comparison",
+                       "Metadata was equal/undecidable, but bytes differed. Uploaded local save to cloud.",
+                       CloudSyncAction::Failed, "Metadata was equal/undecidable, bytes differed, but upload failed: ");
+            return;
     }
 }
 
@@ -349,7 +372,7 @@ bool CloudSaveManager::TryGetLocalSaveBytes(Bytes& localBytes) {
     PlayerDataManager* record = Singleton<PlayerDataManager>::Instance();
     if (!record) return false;
     try {
-        localBytes = record->ExportCurrentSaveBytes();
+        localBytes = _localBytesForTesting ? *_localBytesForTesting : record->ExportCurrentSaveBytes();
     } catch (const std::exception& e) {
         engine::Log::Error("TryGetLocalSaveBytes failed: " + TypeOf(e) + ": " + e.what());
         localBytes.clear();

@@ -18,9 +18,6 @@ void CloudSaveManager::SaveCurrentLocalToCloudIfAvailableThrottled(const std::st
         refusal = "Cloud is not available.";
     else if (_isSyncing)
         refusal = "Cloud sync is in progress.";
-    else if (!_syncHasReadCloud)
-        // After a failed start-up read the slot may hold progress this launch never saw.
-        refusal = "Cloud save has not been read by a sync this launch.";
     else if (ShouldThrottleCloudUpload())
         refusal = "Cloud upload throttled.";
     else if (!(record = Singleton<PlayerDataManager>::Instance()))
@@ -29,7 +26,28 @@ void CloudSaveManager::SaveCurrentLocalToCloudIfAvailableThrottled(const std::st
         if (onError) onError(refusal);
         return;
     }
-    SaveCloudBytes(record->ExportCurrentSaveBytes(), description, std::move(onSuccess), std::move(onError));
+    Bytes local = record->ExportCurrentSaveBytes();
+    if (_cloudReadThisLaunch) {
+        SaveCloudBytes(local, description, std::move(onSuccess), std::move(onError));
+        return;
+    }
+    // After a failed start-up read the slot may hold progress this launch never saw: read it
+    // first, and let the local save go only where the sync would. A refusal leaves the slot
+    // unread, so the next milestone or pause reads it again.
+    static constexpr const char* NOT_READ = "Cloud save has not been read by a sync this launch.";
+    LoadCloudBytes(
+        [this, local, description, onSuccess, onError](const Bytes& cloudBytes) {
+            const SyncDecision decision = DecideSyncCase(!local.empty(), local, cloudBytes);
+            if (!decision.UploadsLocal() && decision.caseNumber != 8) {
+                if (onError) onError(NOT_READ);
+                return;
+            }
+            _cloudReadThisLaunch = true;
+            SaveCloudBytes(local, description, onSuccess, onError);
+        },
+        [onError](const std::string&) {
+            if (onError) onError(NOT_READ);
+        });
 }
 
 void CloudSaveManager::TrySaveOnAppPause() {
@@ -55,7 +73,8 @@ void CloudSaveManager::LoadCloudIntoLocal(OnSuccess onSuccess, OnError onError) 
         return;
     }
     LoadCloudBytes(
-        [onSuccess, onError](const Bytes& bytes) {
+        [this, onSuccess, onError](const Bytes& bytes) {
+            _cloudReadThisLaunch = true;
             if (bytes.empty()) {
                 if (onError) onError("Cloud returned empty save bytes.");
                 return;

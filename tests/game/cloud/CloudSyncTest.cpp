@@ -26,6 +26,9 @@ struct SyncCase {
     std::string message;
     std::optional<std::string> commit;  ///< description of the upload, none when nothing is uploaded
     std::int32_t moneyAfter;            ///< the record's coins afterwards (-1: unchanged)
+    std::string branch;                 ///< the branch line the sync logs, from its start
+    LogLevel branchLevel = LogLevel::Info;
+    std::optional<Bytes> exported = std::nullopt;  ///< the local side in place of the record's export
 };
 
 const Bytes GARBAGE{0x47, 0x41, 0x52, 0x42, 0x41, 0x47, 0x45};
@@ -33,46 +36,61 @@ const Bytes GARBAGE{0x47, 0x41, 0x52, 0x42, 0x41, 0x47, 0x45};
 std::vector<SyncCase> Cases() {
     SaveData tampered = player_test::SignedRecord(999, 30);
     tampered.money = 5000;  // edited after signing
+    const std::string CASE1 = "[SYNC] Branch: Case 1 - cloud missing/empty.";
+    const std::string CASE6 = "[SYNC] Branch: Case 6 - local wins. Uploading local to cloud.";
+    const std::string CASE7 = "[SYNC] Branch: Case 7 - cloud wins. Importing cloud to local.";
     return {
         {"EmptyBoth", std::nullopt, std::nullopt, true, Action::None,
-         "Both local and cloud saves are empty or unavailable.", std::nullopt, -1},
+         "Both local and cloud saves are empty or unavailable.", std::nullopt, -1, CASE1},
         {"Case1Upload", SaveBytes(5), std::nullopt, true, Action::UploadedLocalToCloud,
-         "Cloud save was empty. Uploaded local save.", "Initial cloud sync from local", -1},
+         "Cloud save was empty. Uploaded local save.", "Initial cloud sync from local", -1, CASE1},
         {"Case2Import", std::nullopt, SaveBytes(5, 1, T0, 321), true, Action::DownloadedCloudToLocal,
-         "Local save was missing. Imported cloud save.", std::nullopt, 321},
+         "Local save was missing. Imported cloud save.", std::nullopt, 321,
+         "[SYNC] Branch: Case 2 - no local, cloud valid. Importing cloud."},
         {"Case3SelfHeal", SaveBytes(5), GARBAGE, true, Action::UploadedLocalToCloud,
          "Cloud save was invalid. Replaced it with valid local save.",
-         "Self-healed invalid cloud save from valid local save", -1},
+         "Self-healed invalid cloud save from valid local save", -1,
+         "[SYNC] Branch: Case 3 - local valid, cloud invalid. Self-healing cloud. Cloud reason: Exception during save "
+         "validation: NRBF: stream starts with record type 71, not a header at offset 0",
+         LogLevel::Warning},
+        // Only a record whose own export no longer reads as a save gets here.
+        {"Case4LocalInvalid", SaveBytes(5), SaveBytes(9, 1, T0, 321), true, Action::DownloadedCloudToLocal,
+         "Local save was invalid. Restored valid cloud save.", std::nullopt, 321,
+         "[SYNC] Branch: Case 4 - local invalid, cloud valid. Importing cloud. Local reason: Exception during save "
+         "validation: NRBF: stream starts with record type 71, not a header at offset 0",
+         LogLevel::Warning, GARBAGE},
         {"Case5BothInvalid", std::nullopt, GARBAGE, false, Action::Failed, "Both local and cloud saves are invalid.",
-         std::nullopt, -1},
+         std::nullopt, -1, "[SYNC] Branch: Case 5 - both invalid.", LogLevel::Error},
         {"Case6LocalMoreLevels", SaveBytes(9), SaveBytes(5), true, Action::UploadedLocalToCloud,
          "Local save won. Experience equal, local pallets delivered is higher (22 > 18).",
-         "Synced newer local save to cloud", -1},
+         "Synced newer local save to cloud", -1, CASE6},
         {"Case7CloudMoreLevels", SaveBytes(5), SaveBytes(9, 1, T0, 42), true, Action::DownloadedCloudToLocal,
-         "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).", std::nullopt, 42},
+         "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).", std::nullopt, 42, CASE7},
         {"Case6LevelsBeforeTicks", SaveBytes(9, 1, T0), SaveBytes(5, 1, T0 + 10), true, Action::UploadedLocalToCloud,
          "Local save won. Experience equal, local pallets delivered is higher (22 > 18).",
-         "Synced newer local save to cloud", -1},
+         "Synced newer local save to cloud", -1, CASE6},
         {"Case7LevelsBeforeTicks", SaveBytes(5, 1, T0 + 10), SaveBytes(9, 1, T0, 45), true,
          Action::DownloadedCloudToLocal, "Cloud save won. Experience equal, cloud pallets delivered is higher (22 > 18).",
-         std::nullopt, 45},
+         std::nullopt, 45, CASE7},
         {"Case7VersionBeforeLevels", SaveBytes(60), SaveBytes(1, 2, T0, 43), true,
-         Action::DownloadedCloudToLocal, "Cloud save won. Cloud save_version is newer (2 > 1).", std::nullopt, 43},
+         Action::DownloadedCloudToLocal, "Cloud save won. Cloud save_version is newer (2 > 1).", std::nullopt, 43,
+         CASE7},
         {"Case7TicksLast", SaveBytes(5), SaveBytes(5, 1, T0 + 10, 44), true, Action::DownloadedCloudToLocal,
          "Cloud save won. Progress equal, but cloud utcTicks is newer (" + std::to_string(T0 + 10) + " > " +
              std::to_string(T0) + ").",
-         std::nullopt, 44},
+         std::nullopt, 44, CASE7},
         {"Case6TicksLocalNewer", SaveBytes(5, 1, T0 + 10), SaveBytes(5), true, Action::UploadedLocalToCloud,
          "Local save won. Progress equal, but local utcTicks is newer (" + std::to_string(T0 + 10) + " > " +
              std::to_string(T0) + ").",
-         "Synced newer local save to cloud", -1},
+         "Synced newer local save to cloud", -1, CASE6},
         {"Case9SameMetadataOtherCoins", SaveBytes(5, 1, T0, 100), SaveBytes(5, 1, T0, 200), true,
          Action::UploadedLocalToCloud,
          "Metadata was equal/undecidable, but bytes differed. Uploaded local save to cloud.",
-         "Synced local save to cloud after equal metadata comparison", -1},
+         "Synced local save to cloud after equal metadata comparison", -1,
+         "[SYNC] Branch: Case 9 - metadata equal but bytes differ. Uploading local.", LogLevel::Warning},
         {"WronglySignedWinnerArrivesWithNoCoins", SaveBytes(5), player_test::Access::Encode(tampered), true,
          Action::DownloadedCloudToLocal, "Cloud save won. Experience equal, cloud pallets delivered is higher (43 > 18).",
-         std::nullopt, 0},
+         std::nullopt, 0, CASE7},
     };
 }
 
@@ -84,7 +102,8 @@ TEST_P(SyncTable, TheFirstMatchingCaseActsAndReportsOnce) {
     const SyncCase& c = GetParam();
     if (c.local) UseLocal(*c.local);
     if (c.cloud) games->Seed(SLOT, *c.cloud);
-    const Bytes localBefore = record->ExportCurrentSaveBytes();
+    cloud->SetLocalSaveBytesForTesting(c.exported);
+    const Bytes localBefore = c.exported.value_or(record->ExportCurrentSaveBytes());
     const int moneyBefore = record->GetCurrentMoney();
 
     Answers a = Sync();
@@ -95,6 +114,14 @@ TEST_P(SyncTable, TheFirstMatchingCaseActsAndReportsOnce) {
     EXPECT_EQ(a.errors.empty(), c.success) << "an error text comes only with a failure here";
     EXPECT_FALSE(cloud->IsSyncingForTesting());
     EXPECT_EQ(cloud->AvailabilityState(), c.success ? State::Ready : State::Error);
+    int branchLines = 0;
+    for (const LogEntry& line : Log::Captured())
+        if (line.text.rfind("[SYNC] Branch: ", 0) == 0) {
+            ++branchLines;
+            EXPECT_EQ(line.text.rfind(c.branch, 0), 0u) << line.text;
+            EXPECT_EQ(line.level, c.branchLevel) << line.text;
+        }
+    EXPECT_EQ(branchLines, 1);
 
     if (c.commit) {
         EXPECT_EQ(games->lastCommitDescription(), c.commit);

@@ -1,6 +1,9 @@
 // Milestone, pause and manual uploads, the manual load, and the record's upload requests.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "tests/game/cloud/CloudFixture.h"
@@ -43,29 +46,176 @@ protected:
     static constexpr const char* NOT_READ = "Cloud save has not been read by a sync this launch.";
 };
 
-// A launch whose start-up read failed must not replace progress it has never seen.
-TEST_F(CloudUploadsBeforeReadTest, MilestoneAndPauseUploadsWaitForASyncThatReadsTheSlot) {
+constexpr std::int64_t T0 = 637'000'000'000'000'000;
+const Bytes GARBAGE{0x47, 0x41, 0x52, 0x42, 0x41, 0x47, 0x45};
+
+/// One row: what the record and the slot hold when a milestone finds the slot unread, and
+/// whether the upload goes.
+struct UnreadCase {
+    const char* name;
+    Bytes local;
+    std::optional<Bytes> cloud;  ///< none: empty slot
+    bool cloudIsLocal;           ///< the slot holds the record's own export
+    SavedGameRequestStatus open;
+    SavedGameRequestStatus read;
+    bool uploads;
+};
+
+std::vector<UnreadCase> UnreadCases() {
+    using S = SavedGameRequestStatus;
+    return {
+        {"EmptyCloud", SaveBytes(5), std::nullopt, false, S::Success, S::Success, true},
+        {"InvalidCloud", SaveBytes(5), GARBAGE, false, S::Success, S::Success, true},
+        {"LocalMoreLevels", SaveBytes(9), SaveBytes(5), false, S::Success, S::Success, true},
+        {"Identical", SaveBytes(5), std::nullopt, true, S::Success, S::Success, true},
+        {"SameProgressOtherCoins", SaveBytes(5, 1, T0, 100), SaveBytes(5, 1, T0, 200), false, S::Success, S::Success,
+         true},
+        {"CloudMoreLevels", SaveBytes(5), SaveBytes(30), false, S::Success, S::Success, false},
+        {"CloudNewerVersion", SaveBytes(60), SaveBytes(1, 2), false, S::Success, S::Success, false},
+        {"CloudSavedLater", SaveBytes(5), SaveBytes(5, 1, T0 + 10), false, S::Success, S::Success, false},
+        {"OpenTimesOut", SaveBytes(9), SaveBytes(5), false, S::TimeoutError, S::Success, false},
+        {"ReadFails", SaveBytes(9), SaveBytes(5), false, S::Success, S::InternalError, false},
+    };
+}
+
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class UploadBeforeTheSlotIsRead : public CloudUploadsBeforeReadTest,
+                                  public ::testing::WithParamInterface<UnreadCase> {};
+
+// The upload reads the slot itself and goes only where the sync would let the local save
+// stand; a refusal leaves the slot unread, so the next upload reads it again.
+TEST_P(UploadBeforeTheSlotIsRead, GoesWhereTheSyncWouldUploadOrKeepAndOtherwiseReadsAgainNextTime) {
+    const UnreadCase& c = GetParam();
+    UseLocal(c.local);
+    const Bytes exported = record->ExportCurrentSaveBytes();
+    if (c.cloudIsLocal) games->Seed(SLOT, exported);
+    if (c.cloud) games->Seed(SLOT, *c.cloud);
+    const std::optional<Bytes> slotBefore = games->Slot(SLOT);
+    games->SetOpenStatus(c.open);
+    games->SetReadStatus(c.read);
+
+    Answers first = Milestone();
+    games->SetOpenStatus(SavedGameRequestStatus::Success);
+    games->SetReadStatus(SavedGameRequestStatus::Success);
+    EXPECT_EQ(games->reads(), c.open == SavedGameRequestStatus::Success ? 1 : 0) << "the slot is read first";
+    if (c.uploads) {
+        EXPECT_EQ(first.successes, 1);
+        EXPECT_TRUE(first.errors.empty()) << testing::PrintToString(first.errors);
+        EXPECT_EQ(games->lastCommitDescription(), std::optional<std::string>("LevelFinish"));
+        EXPECT_EQ(games->Slot(SLOT), exported);
+        // Read now: the next upload goes without reading again.
+        Wait(45.0f);
+        EXPECT_EQ(Milestone().successes, 1);
+        EXPECT_EQ(games->reads(), 1);
+        return;
+    }
+    EXPECT_EQ(first.errors, std::vector<std::string>{NOT_READ});
+    EXPECT_EQ(first.successes, 0);
+    EXPECT_EQ(games->commits(), 0);
+    EXPECT_EQ(games->Slot(SLOT), slotBefore) << "the cloud's progress stays";
+    EXPECT_FLOAT_EQ(cloud->LastCloudSaveTimeForTesting(), -9999.0f) << "a refusal does not throttle";
+
+    const int reads = games->reads();
+    Answers next = Milestone();
+    EXPECT_EQ(games->reads(), reads + 1) << "the next upload reads the slot again";
+    const bool cloudAhead = c.open == SavedGameRequestStatus::Success && c.read == SavedGameRequestStatus::Success;
+    if (cloudAhead) {
+        EXPECT_EQ(next.errors, std::vector<std::string>{NOT_READ});
+        EXPECT_EQ(games->Slot(SLOT), slotBefore);
+    } else {
+        EXPECT_EQ(next.successes, 1) << "the read works now, and the local save is ahead";
+        EXPECT_EQ(games->Slot(SLOT), exported);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UploadBeforeTheSlotIsRead, ::testing::ValuesIn(UnreadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The record's own requests: the milestone and the pause both read first.
+TEST_F(CloudUploadsBeforeReadTest, TheRecordsMilestoneAndPauseUploadsGiveWayToMoreProgressInTheCloud) {
     const Bytes thirtyLevels = SaveBytes(30);
     games->Seed(SLOT, thirtyLevels);
+    UseLocal(SaveBytes(5));
     record->TryCloudSaveAfterMilestone("LevelFinish", false);
+    Step(3);
     EXPECT_EQ(WarningCount(std::string("[CloudSave] Skipped/failed: LevelFinish | ") + NOT_READ), 1);
     Application::NotifyPause(true);
     Step(3);
     EXPECT_EQ(WarningCount(std::string("Background cloud save skipped/failed: ") + NOT_READ), 1);
-    EXPECT_EQ(games->opens(), 0) << "refused before the slot is opened";
-
-    games->SetOpenStatus(SavedGameRequestStatus::TimeoutError);
-    ASSERT_EQ(Sync().results.at(0).Action, Action::KeptLocal) << "the read failed";
-    games->SetOpenStatus(SavedGameRequestStatus::Success);
-    EXPECT_EQ(Milestone().errors, std::vector<std::string>{NOT_READ});
+    EXPECT_EQ(games->reads(), 2);
     EXPECT_EQ(games->commits(), 0);
     EXPECT_EQ(games->Slot(SLOT), thirtyLevels);
 
-    // The sync that reads it brings the cloud's progress in; from then on uploads go.
-    ASSERT_EQ(Sync().results.at(0).Action, Action::DownloadedCloudToLocal);
-    EXPECT_EQ(record->LevelsFinished(), 30);
-    EXPECT_EQ(Milestone().successes, 1);
+    // With less in the cloud the pause upload goes.
+    Application::NotifyPause(false);
+    games->Seed(SLOT, SaveBytes(2));
+    Application::NotifyPause(true);
+    Step(5);  // the read's open and read, then the upload's open and commit
+    EXPECT_EQ(InfoCount("Background cloud save success."), 1);
+    EXPECT_EQ(games->lastCommitDescription(), std::optional<std::string>("Background/pause cloud save"));
+    EXPECT_EQ(games->Slot(SLOT), record->ExportCurrentSaveBytes());
 }
+
+/// One row: what ran before the milestone, and whether it read the slot for this launch.
+struct ReadCase {
+    const char* name;
+    std::function<void(CloudSaveManager&, ScriptedSavedGames&)> before;
+    bool countsAsRead;
+};
+
+std::vector<ReadCase> ReadCases() {
+    auto sync = [](CloudSaveManager& cloud, ScriptedSavedGames&) {
+        cloud.InitializeAuthenticateAndSync({}, {});
+    };
+    return {
+        {"SyncThatRead", sync, true},
+        {"SyncWhoseReadFailed",
+         [sync](CloudSaveManager& cloud, ScriptedSavedGames& games) {
+             games.SetOpenStatus(SavedGameRequestStatus::TimeoutError);
+             sync(cloud, games);
+         },
+         false},
+        {"LoadButton", [](CloudSaveManager& cloud, ScriptedSavedGames&) { cloud.LoadCloudIntoLocal({}, {}); }, true},
+        {"LoadButtonOverAnEmptySlot",
+         [](CloudSaveManager& cloud, ScriptedSavedGames& games) {
+             games.SetReadEmpty(true);
+             cloud.LoadCloudIntoLocal({}, {});
+         },
+         true},
+        {"LoadButtonWhoseReadFailed",
+         [](CloudSaveManager& cloud, ScriptedSavedGames& games) {
+             games.SetReadStatus(SavedGameRequestStatus::InternalError);
+             cloud.LoadCloudIntoLocal({}, {});
+         },
+         false},
+        {"SaveButton", [](CloudSaveManager& cloud, ScriptedSavedGames&) { cloud.SaveCurrentLocalToCloud({}, {}); },
+         false},
+    };
+}
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class WhatReadsTheSlot : public CloudUploadsBeforeReadTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(WhatReadsTheSlot, LetsTheNextMilestoneGoWithoutAReadOfItsOwn) {
+    UseLocal(SaveBytes(9));
+    games->Seed(SLOT, SaveBytes(5));
+    GetParam().before(*cloud, *games);
+    Step(10);
+    games->SetOpenStatus(SavedGameRequestStatus::Success);
+    games->SetReadStatus(SavedGameRequestStatus::Success);
+    games->SetReadEmpty(false);
+    ASSERT_FALSE(cloud->IsSyncingForTesting());
+    Wait(45.0f);  // past any upload's throttle
+
+    const int reads = games->reads();
+    EXPECT_EQ(Milestone().successes, 1);
+    EXPECT_EQ(games->reads(), GetParam().countsAsRead ? reads : reads + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WhatReadsTheSlot, ::testing::ValuesIn(ReadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloudUploadsBeforeReadTest, TheSaveButtonUploadsWithoutARead) {
     Answers a;
@@ -83,7 +233,8 @@ TEST_F(CloudUploadsBeforeReadTest, TheThrottledUploadRefusesInItsOrder) {
     ASSERT_TRUE(StepUntil([&] { return manual.successes == 1; }));
     ASSERT_TRUE(cloud->ShouldThrottleCloudUpload());
     const float manualAt = cloud->LastCloudSaveTimeForTesting();
-    EXPECT_EQ(Milestone().errors, std::vector<std::string>{NOT_READ}) << "before the throttle";
+    EXPECT_EQ(Milestone().errors, std::vector<std::string>{"Cloud upload throttled."});
+    EXPECT_EQ(games->reads(), 0) << "refused before the slot is read";
 
     games->HoldAnswers();
     Answers sync;

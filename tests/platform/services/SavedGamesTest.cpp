@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/format/Sha256.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/LocalSavedGames.h"
@@ -204,7 +205,9 @@ TEST_F(SavedGamesTest, LocallyDamagedMetadataReadsAsAbsentWithOneErrorAndTheSlot
     }
 }
 
-TEST_F(SavedGamesTest, LocallyADamagedOrOversizedSlotIsRefusedUnreadAndAnUploadReplacesIt) {
+// Nothing over the cap, and no device or pipe, can be a save: the slot reads as empty, so the
+// game's sync uploads over it. A folder cannot be committed over: it stays a failed read.
+TEST_F(SavedGamesTest, LocallyAnOversizedSlotOrADeviceOrPipeHoldsNoSaveAndAFolderIsRefused) {
     std::vector<testing_support::Damage> cases = testing_support::DamageOfAnyFile();
     cases.push_back(testing_support::Sparse("one byte over the cap", LocalSavedGames::MAX_SLOT_BYTES + 1));
     cases.push_back(testing_support::Sparse("2 GiB", std::uintmax_t{2} << 30));
@@ -214,25 +217,49 @@ TEST_F(SavedGamesTest, LocallyADamagedOrOversizedSlotIsRefusedUnreadAndAnUploadR
         Log::ClearCapture();
         SavedGames& games = GameServices::Use<LocalGameServices>().SavedGame();  // a launch of its own
         damage.make(DataFile());
+        const bool folder = std::filesystem::is_directory(DataFile());
         Seen seen = OpenAndRead(games, "main_save");
         EXPECT_EQ(seen.open, SavedGameRequestStatus::Success) << "an upload may still replace it";
-        EXPECT_EQ(seen.read, SavedGameRequestStatus::InternalError);
+        EXPECT_EQ(seen.read, folder ? SavedGameRequestStatus::InternalError : SavedGameRequestStatus::Success);
         EXPECT_EQ(seen.data, Bytes{});
+        ASSERT_TRUE(seen.metadata);
+        EXPECT_EQ(seen.metadata->description, "");
+        EXPECT_EQ(Log::Count(LogLevel::Error, folder ? "; the slot is damaged" : "; the slot holds no save"), 1);
         EXPECT_EQ(ErrorsNaming(DataFile()), 1) << testing::PrintToString(Lines(LogLevel::Error));
         EXPECT_EQ(ErrorCount(), 1);
         if (std::filesystem::is_regular_file(DataFile())) {
             EXPECT_EQ(Log::Count(LogLevel::Error, "larger than"), 1) << "refused by its size, before it is read";
         }
 
-        const bool folder = std::filesystem::is_directory(DataFile());
         EXPECT_EQ(Commit(games, "main_save", {4, 2}, {"Manual/auto cloud save", 1.0}),
                   folder ? SavedGameRequestStatus::InternalError : SavedGameRequestStatus::Success);
         if (!folder) {
             EXPECT_EQ(OpenAndRead(games, "main_save").data, (Bytes{4, 2}));
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(DataFile())))
+                << "the commit replaced the link or pipe itself";
         }
     }
     testing_support::WriteText(DataFile(), std::string(LocalSavedGames::MAX_SLOT_BYTES, 'x'));
     EXPECT_EQ(OpenAndRead(GameServices::Get().SavedGame(), "main_save").data.size(), LocalSavedGames::MAX_SLOT_BYTES) << "the cap itself is read";
+}
+
+// A stop after the bytes leaves the metadata in the next file: a line about its members names it.
+TEST_F(SavedGamesTest, LocallyALineAboutTheNextMetadataNamesTheNextFile) {
+    SavedGames& games = GameServices::Get().SavedGame();
+    ASSERT_EQ(Commit(games, "main_save", {1, 1}, {"old", 1.0}), SavedGameRequestStatus::Success);
+    const Bytes data{2, 2, 2};
+    testing_support::WriteText(DataFile(), std::string(data.begin(), data.end()));
+    nlohmann::json next = {{"description", 5}, {"played_time_seconds", 2.0}, {"data_sha256", Sha256::HashHex(data)}};
+    testing_support::WriteText(LocalSavedGames::NextMetadataPath("main_save"), next.dump());
+    Log::ClearCapture();
+
+    Seen seen = OpenAndRead(games, "main_save");
+    ASSERT_TRUE(seen.metadata);
+    EXPECT_DOUBLE_EQ(seen.metadata->totalTimePlayedSeconds, 2.0) << "the next file's";
+    EXPECT_EQ(seen.metadata->description, "");
+    EXPECT_EQ(ErrorsNaming(LocalSavedGames::NextMetadataPath("main_save")), 1)
+        << testing::PrintToString(Lines(LogLevel::Error));
+    EXPECT_EQ(ErrorCount(), 1) << "and none names the slot's own metadata";
 }
 
 TEST_F(SavedGamesTest, LocallyACommitThatFailsAtAnyFileStepLeavesTheOldPairOrTheNewAndAnswersWhichOne) {
