@@ -36,8 +36,8 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // The engine tears objects down first, so these lists are normally empty already; anything
     // left is taken out of Bullet before the world goes.
-    for (Collider* c : std::vector<Collider*>(colliders_)) UnregisterCollider(c);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) UnregisterBody(rb);
+    for (Collider* c : colliders_.Items()) UnregisterCollider(c);
+    for (Rigidbody* rb : bodies_.Items()) UnregisterBody(rb);
     world_.reset();
 }
 

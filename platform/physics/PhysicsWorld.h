@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/ContactPoint.h"
+#include "platform/physics/MemberList.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -196,8 +197,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;
 
-    std::vector<Collider*> colliders_;  // by instance id
-    std::vector<Rigidbody*> bodies_;    // by instance id
+    MemberList<Collider> colliders_;
+    MemberList<Rigidbody> bodies_;
     bool dirty_ = false;
     bool aabbsStale_ = false;  // Bullet refreshes boxes before a step, queries after it
     std::vector<btCollisionObject*> awakeStatics_;  // placed or moved: asleep after the step
