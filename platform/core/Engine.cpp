@@ -325,6 +325,7 @@ void Engine::DestroyComponent(Component* c, bool sendMessages) {
         componentGraveyard_.push_back(std::move(*it));
         go->components_.erase(it);
     }
+    if (b) std::erase(go->physicsReceivers_, b);
     needsCompact_ = true;
 }
 

@@ -118,6 +118,17 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     return br.solids[static_cast<size_t>(childIndex)];
 }
 
+Collider* PhysicsWorld::SingleColliderOf(const btCollisionObject* object) const {
+    auto* tag = static_cast<const BodyTag*>(object->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body) return nullptr;
+    const BodyRecord& br = *tag->body->record_;
+    if (br.solids.empty() || (br.compound && object->getCollisionShape() == br.compound.get()))
+        return nullptr;
+    return br.solids.front();
+}
+
 Rigidbody* PhysicsWorld::RigidbodyOf(const btCollisionObject* object) const {
     if (!object || object->getUserIndex() != physics_constants::kObjectMarker) return nullptr;
     auto* tag = static_cast<const BodyTag*>(object->getUserPointer());

@@ -113,6 +113,7 @@ private:
         // Each side hears an exit only if it heard the enter.
         bool enteredA = false;
         bool enteredB = false;
+        std::int64_t seen = 0;  // the last step whose contacts held it
     };
     struct ContactState {
         std::uint64_t a, b;
@@ -127,7 +128,7 @@ private:
         bool toA = true;  // exits: the sides that heard the enter
         bool toB = true;
     };
-    struct RawContact {
+    struct RawContact {  // a point of a touch that began this step
         std::uint64_t a, b;
         Collider* ca;
         Collider* cb;
@@ -188,6 +189,9 @@ private:
     void EndPairsOf(Collider* c, std::vector<PendingTrigger>& exits);
     void DeliverExits(const std::vector<PendingTrigger>& exits);
     TriggerPair* CurrentPair(const Collider* a, const Collider* b);
+    /// The collider every contact point of an object of the layer names, or nullptr when that
+    /// depends on the point (a body's compound).
+    Collider* SingleColliderOf(const btCollisionObject* object) const;
     GameObject* BodyObjectOf(const Collider* c) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -213,8 +217,13 @@ private:
 
     std::vector<TriggerPair> triggerPairs_;    // current, sorted by (a, b)
     std::vector<ContactState> contactStates_;  // sorted by (a, b)
+    // Scratch of GatherEvents, kept across steps: the pairs and touches that began this step,
+    // and the merge buffers for them.
     std::vector<TriggerPair> scratchPairs_;
     std::vector<RawContact> scratchContacts_;
+    std::vector<ContactState> scratchStates_;
+    std::vector<TriggerPair> mergedPairs_;
+    std::vector<ContactState> mergedStates_;
     std::vector<PendingTrigger> pendingTriggers_;
     std::vector<PendingCollision> pendingCollisions_;
     // One receiver list per nesting level: exits may be delivered from inside a delivery.
