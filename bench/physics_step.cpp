@@ -3,6 +3,9 @@
 // Bullet world with the same settings, its static objects made the way Bullet intends, so the
 // layer's own cost (Transform sync, pose write-back, trigger and contact events, its handling of
 // static objects) shows as the difference.
+//
+// Beside it, the frame that leaves a level of many static boxes for an empty scene, at several
+// level sizes: its cost per box should not grow with the level.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -256,6 +259,62 @@ BENCHMARK(BM_PhysicsStep_EngineFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// ---------------------------------------------------------------- leaving a level
+
+// A level of `n` static boxes in a grid, each on its own root object, placed in the world by a
+// physics step; the timed frame loads an empty scene, which unloads the level at its end.
+void BM_LeaveLevelOfStaticBoxes(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Engine::Reset();
+    engine::Log::SetConsoleEnabled(false);
+    engine::SceneManager::Register("Boxes", [n] {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+        for (int i = 0; i < n; ++i) {
+            auto* go = engine::GameObject::Create("Box");
+            go->transform()->SetPosition(
+                {2.0f * static_cast<float>(i % side), 0.5f, 2.0f * static_cast<float>(i / side)});
+            go->AddComponent<engine::BoxCollider>();
+        }
+    });
+    engine::SceneManager::Register("Empty", [] {});
+    engine::Engine& e = engine::Engine::Get();
+    auto* world = engine::PhysicsWorld::Get().dynamicsWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SceneManager::LoadScene("Boxes");
+        e.Step(engine::PhysicsWorld::kStep);  // built at the end of this frame
+        e.Step(engine::PhysicsWorld::kStep);  // placed by this frame's physics step
+        if (world->getNumCollisionObjects() != n) {
+            state.SkipWithError("the level's boxes are not in the world");
+            break;
+        }
+        // Paused, the leaving frame runs no physics step: its work is the unload alone.
+        engine::Time::SetTimeScale(0.0f);
+        state.ResumeTiming();
+        engine::SceneManager::LoadScene("Empty");
+        e.Step(engine::PhysicsWorld::kStep);
+        state.PauseTiming();
+        engine::Time::SetTimeScale(1.0f);
+        state.ResumeTiming();
+        if (world->getNumCollisionObjects() != 0 || e.objects().size() != 0) {
+            state.SkipWithError("the level was not unloaded");
+            break;
+        }
+    }
+    state.SetComplexityN(n);
+    // Time per box unloaded.
+    state.counters["perBox"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_LeaveLevelOfStaticBoxes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

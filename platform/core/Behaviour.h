@@ -36,6 +36,19 @@ public:
     /// private one for instance, counts as taking part).
     template <class T>
     static constexpr unsigned PassesOf();
+    /// The physics messages. A behaviour hears those its class overrides (found as its passes
+    /// are); the physics layer passes it by for the others.
+    enum Message : unsigned {
+        kTriggerEnter = 1u << 0,
+        kTriggerStay = 1u << 1,
+        kTriggerExit = 1u << 2,
+        kCollisionEnter = 1u << 3,
+        kAllMessages = kTriggerEnter | kTriggerStay | kTriggerExit | kCollisionEnter,
+    };
+    template <class T>
+    static constexpr unsigned MessagesOf();
+    /// The physics messages of this behaviour's class.
+    unsigned messages() const { return messages_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -91,6 +104,7 @@ private:
     bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
     bool started_ = false;
     std::uint8_t passes_ = kAllPasses;  // beside the flags: per-frame reads stay in one line
+    std::uint8_t messages_ = kAllMessages;
 };
 
 template <class T>
@@ -107,6 +121,24 @@ constexpr unsigned Behaviour::PassesOf() {
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnGUI), Own>; })
         passes &= ~kOnGUI;
     return passes;
+}
+
+template <class T>
+constexpr unsigned Behaviour::MessagesOf() {
+    using OwnTrigger = void (Behaviour::*)(Collider&);
+    using OwnCollision = void (Behaviour::*)(const Collision&);
+    unsigned messages = kAllMessages;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), OwnTrigger>; })
+        messages &= ~kTriggerEnter;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerStay), OwnTrigger>; })
+        messages &= ~kTriggerStay;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerExit), OwnTrigger>; })
+        messages &= ~kTriggerExit;
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::OnCollisionEnter), OwnCollision>;
+                  })
+        messages &= ~kCollisionEnter;
+    return messages;
 }
 
 }  // namespace engine

@@ -57,6 +57,9 @@ void Engine::TeardownAll() {
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
         if (go->alive() && !go->transform()->parent()) roots.push_back(go.get());
+    // Everything goes: no scene needs its roots erased one by one.
+    for (auto& rec : loadedScenes) rec->roots.clear();
+    if (persistentScene) persistentScene->roots.clear();
     for (GameObject* go : roots)
         if (go->alive()) DestroyHierarchy(go, true);
     for (auto& t : tasks_) DestroyTask(*t);
@@ -322,6 +325,7 @@ void Engine::DestroyComponent(Component* c, bool sendMessages) {
         componentGraveyard_.push_back(std::move(*it));
         go->components_.erase(it);
     }
+    if (b) std::erase(go->physicsReceivers_, b);
     needsCompact_ = true;
 }
 

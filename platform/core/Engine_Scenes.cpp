@@ -95,7 +95,10 @@ void Engine::ActivateLoadedScene(SceneOp& op) {
 }
 
 void Engine::UnloadScene(const std::shared_ptr<SceneRecord>& rec) {
-    auto roots = rec->roots;
+    // The scene lets go of its roots in one go: erasing them one by one as they are destroyed
+    // costs the square of their number. Roots made by the handlers meanwhile stay listed.
+    std::vector<GameObject*> roots;
+    roots.swap(rec->roots);
     for (GameObject* go : roots)
         if (go->alive()) DestroyHierarchy(go, true);
     rec->loaded = false;

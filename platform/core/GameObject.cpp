@@ -25,7 +25,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     Engine& e = Engine::Get();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) e.RegisterBehaviour(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        e.RegisterBehaviour(b);
+        if (b->messages_ != 0) physicsReceivers_.push_back(b);
+    }
     c->OnAttached();
     if (activeInHierarchy_) e.ActivateComponent(c, true);
 }

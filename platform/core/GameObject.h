@@ -49,8 +49,10 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>)
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
             raw->Behaviour::passes_ = static_cast<std::uint8_t>(Behaviour::PassesOf<T>());
+            raw->Behaviour::messages_ = static_cast<std::uint8_t>(Behaviour::MessagesOf<T>());
+        }
         Attach(std::move(owned));
         return raw;
     }
@@ -95,6 +97,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The behaviours that hear some physics message (Behaviour::messages), in component order,
+    /// kept as components come and go so that events need not look through every component.
+    const std::vector<Behaviour*>& physicsReceivers() const { return physicsReceivers_; }
     bool destroyRequested() const { return destroyRequested_; }
 
     /// First active object with this name in the loaded scenes; a path ("Canvas/Panel") matches
@@ -128,6 +133,7 @@ private:
     Transform* transform_ = nullptr;
     SceneRecord* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> physicsReceivers_;
 };
 
 template <class T>

@@ -36,8 +36,8 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // The engine tears objects down first, so these lists are normally empty already; anything
     // left is taken out of Bullet before the world goes.
-    for (Collider* c : std::vector<Collider*>(colliders_)) UnregisterCollider(c);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) UnregisterBody(rb);
+    for (Collider* c : colliders_.Items()) UnregisterCollider(c);
+    for (Rigidbody* rb : bodies_.Items()) UnregisterBody(rb);
     world_.reset();
 }
 
@@ -116,6 +116,17 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     if (!br.compound || object->getCollisionShape() != br.compound.get()) return br.solids.front();
     if (childIndex < 0 || childIndex >= static_cast<int>(br.solids.size())) return nullptr;
     return br.solids[static_cast<size_t>(childIndex)];
+}
+
+Collider* PhysicsWorld::SingleColliderOf(const btCollisionObject* object) const {
+    auto* tag = static_cast<const BodyTag*>(object->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body) return nullptr;
+    const BodyRecord& br = *tag->body->record_;
+    if (br.solids.empty() || (br.compound && object->getCollisionShape() == br.compound.get()))
+        return nullptr;
+    return br.solids.front();
 }
 
 Rigidbody* PhysicsWorld::RigidbodyOf(const btCollisionObject* object) const {

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/ContactPoint.h"
+#include "platform/physics/MemberList.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -37,8 +38,8 @@ class Transform;
 /// may change the world freely; an event whose pair ended meanwhile is dropped (an exit still
 /// goes to each side that heard the enter).
 ///
-/// A message goes to every enabled behaviour on the collider's object and, when it differs, on
-/// its rigid body's object. Trigger pairs are per collider (each child of a compound on its
+/// A message goes to every enabled behaviour whose class takes it (Behaviour::messages) on the
+/// collider's object and, when it differs, on its rigid body's object. Trigger pairs are per collider (each child of a compound on its
 /// own), and so are collision enters. A collider that leaves the simulation (disabled,
 /// deactivated, destroyed, or its body gone) gets its trigger exits at once, from the call that
 /// removed it, while it is still alive.
@@ -112,6 +113,7 @@ private:
         // Each side hears an exit only if it heard the enter.
         bool enteredA = false;
         bool enteredB = false;
+        std::int64_t seen = 0;  // the last step whose contacts held it
     };
     struct ContactState {
         std::uint64_t a, b;
@@ -126,7 +128,7 @@ private:
         bool toA = true;  // exits: the sides that heard the enter
         bool toB = true;
     };
-    struct RawContact {
+    struct RawContact {  // a point of a touch that began this step
         std::uint64_t a, b;
         Collider* ca;
         Collider* cb;
@@ -187,6 +189,9 @@ private:
     void EndPairsOf(Collider* c, std::vector<PendingTrigger>& exits);
     void DeliverExits(const std::vector<PendingTrigger>& exits);
     TriggerPair* CurrentPair(const Collider* a, const Collider* b);
+    /// The collider every contact point of an object of the layer names, or nullptr when that
+    /// depends on the point (a body's compound).
+    Collider* SingleColliderOf(const btCollisionObject* object) const;
     GameObject* BodyObjectOf(const Collider* c) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -196,8 +201,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;
 
-    std::vector<Collider*> colliders_;  // by instance id
-    std::vector<Rigidbody*> bodies_;    // by instance id
+    MemberList<Collider> colliders_;
+    MemberList<Rigidbody> bodies_;
     bool dirty_ = false;
     bool aabbsStale_ = false;  // Bullet refreshes boxes before a step, queries after it
     std::vector<btCollisionObject*> awakeStatics_;  // placed or moved: asleep after the step
@@ -212,8 +217,13 @@ private:
 
     std::vector<TriggerPair> triggerPairs_;    // current, sorted by (a, b)
     std::vector<ContactState> contactStates_;  // sorted by (a, b)
+    // Scratch of GatherEvents, kept across steps: the pairs and touches that began this step,
+    // and the merge buffers for them.
     std::vector<TriggerPair> scratchPairs_;
     std::vector<RawContact> scratchContacts_;
+    std::vector<ContactState> scratchStates_;
+    std::vector<TriggerPair> mergedPairs_;
+    std::vector<ContactState> mergedStates_;
     std::vector<PendingTrigger> pendingTriggers_;
     std::vector<PendingCollision> pendingCollisions_;
     // One receiver list per nesting level: exits may be delivered from inside a delivery.

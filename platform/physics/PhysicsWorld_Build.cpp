@@ -63,7 +63,7 @@ void PhysicsWorld::RegisterCollider(Collider* c) {
     r.tag.collider = c;
     r.active = false;
     r.dirty = true;
-    InsertById(colliders_, c);
+    colliders_.Insert(c);
 }
 
 void PhysicsWorld::UnregisterCollider(Collider* c) {
@@ -72,7 +72,7 @@ void PhysicsWorld::UnregisterCollider(Collider* c) {
     std::vector<PendingTrigger> exits;
     TakeOut(c, exits);
     r.active = false;
-    std::erase(colliders_, c);
+    colliders_.Remove(c);
     r.world = nullptr;
     DeliverExits(exits);
 }
@@ -122,7 +122,7 @@ void PhysicsWorld::RegisterBody(Rigidbody* rb) {
     br.active = false;
     br.dirty = true;
     br.body->setUserIndex(kObjectMarker);
-    InsertById(bodies_, rb);
+    bodies_.Insert(rb);
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody* rb) {
@@ -135,7 +135,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody* rb) {
     btRigidBody* b = br.body.get();
     while (b->getNumConstraintRefs() > 0) world_->removeConstraint(b->getConstraintRef(0));
     br.active = false;
-    std::erase(bodies_, rb);
+    bodies_.Remove(rb);
     br.world = nullptr;
     if (rb->gameObject() && rb->gameObject()->alive()) MarkHierarchyDirty(rb->gameObject());
     DeliverExits(exits);
@@ -201,6 +201,9 @@ Rigidbody* PhysicsWorld::TopmostBody(const GameObject* go) const {
 // ---------------------------------------------------------------- resolving and building
 
 void PhysicsWorld::Refresh() {
+    // Holes left by members taken out since the last refresh close here, once.
+    colliders_.Compact();
+    bodies_.Compact();
     // Resolving can hand colliders to other bodies and building can release them again; a few
     // rounds settle any hierarchy.
     for (int round = 0; dirty_ && round < 8; ++round) {

@@ -2,6 +2,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BodyRecord.h"
@@ -47,10 +49,21 @@ private:
     int& depth_;
 };
 
-void CollectBehaviours(GameObject* go, std::vector<Behaviour*>& out) {
+// The behaviours of an object that hear `message`.
+void CollectBehaviours(GameObject* go, unsigned message, std::vector<Behaviour*>& out) {
     if (!go || !go->alive()) return;
-    for (auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive()) out.push_back(b);
+    for (Behaviour* b : go->physicsReceivers())
+        if ((b->messages() & message) && b->alive()) out.push_back(b);
+}
+
+// The entry for (a, b) in a list sorted by key, or nullptr.
+template <class T>
+T* FindPair(std::vector<T>& list, std::uint64_t a, std::uint64_t b) {
+    auto it = std::lower_bound(list.begin(), list.end(), std::pair(a, b),
+                               [](const T& x, const std::pair<std::uint64_t, std::uint64_t>& key) {
+                                   return x.a != key.first ? x.a < key.first : x.b < key.second;
+                               });
+    return it != list.end() && it->a == a && it->b == b ? &*it : nullptr;
 }
 
 }  // namespace
@@ -82,6 +95,8 @@ void PhysicsWorld::SampleVelocities() {
 }
 
 void PhysicsWorld::GatherEvents() {
+    // Pairs and touches already known are marked where they stand; only the ones that began
+    // this step are collected and sorted, so a steady step sorts nothing.
     scratchPairs_.clear();
     scratchContacts_.clear();
     int n = dispatcher_->getNumManifolds();
@@ -97,18 +112,46 @@ void PhysicsWorld::GatherEvents() {
         if (t0->body && t0->body == t1->body) continue;
         bool sensor = !o0->hasContactResponse() || !o1->hasContactResponse();
         if (!sensor && !IsDynamicBody(t0) && !IsDynamicBody(t1)) continue;
+        // The points of a manifold mostly name the same two colliders: look each pair up once.
+        // Between two single shapes they all do, so the first touching point settles a pair
+        // already known.
+        Collider* only0 = SingleColliderOf(o0);
+        Collider* only1 = SingleColliderOf(o1);
+        const bool onePair = only0 && only1;
+        const Collider* lastA = nullptr;
+        const Collider* lastB = nullptr;
+        bool lastIsNew = false;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             float d = pt.getDistance();
             if (sensor ? !(d < 0.0f) : !(d <= kTouchDistance)) continue;
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            Collider* c0 = only0 ? only0 : ColliderOf(o0, pt.m_index0);
+            Collider* c1 = only1 ? only1 : ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool swap = c1->instanceId() < c0->instanceId();
             Collider* ca = swap ? c1 : c0;
             Collider* cb = swap ? c0 : c1;
+            const bool samePair = ca == lastA && cb == lastB;
+            lastA = ca;
+            lastB = cb;
             if (sensor) {
-                scratchPairs_.push_back({ca->instanceId(), cb->instanceId(), ca, cb});
+                if (!samePair) {
+                    TriggerPair* known = FindPair(triggerPairs_, ca->instanceId(), cb->instanceId());
+                    if (known)
+                        known->seen = step_;
+                    else
+                        scratchPairs_.push_back({ca->instanceId(), cb->instanceId(), ca, cb});
+                }
+                if (onePair) break;
+                continue;
+            }
+            if (!samePair) {
+                ContactState* known = FindPair(contactStates_, ca->instanceId(), cb->instanceId());
+                if (known) known->lastStep = step_;
+                lastIsNew = !known;
+            }
+            if (!lastIsNew) {
+                if (onePair) break;
                 continue;
             }
             Vector3 onA = bt::FromBt(pt.getPositionWorldOnA());
@@ -124,7 +167,7 @@ void PhysicsWorld::GatherEvents() {
         }
     }
 
-    // Triggers: compare this step's pairs with the last step's.
+    // Triggers: the pairs not seen this step end, the new ones begin, the others stay.
     std::sort(scratchPairs_.begin(), scratchPairs_.end(), KeyLess<TriggerPair, TriggerPair>);
     scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end(),
                                     [](const TriggerPair& x, const TriggerPair& y) {
@@ -138,49 +181,42 @@ void PhysicsWorld::GatherEvents() {
                                     !exit || p.enteredA, !exit || p.enteredB});
     };
     // Exits first, so a collider moving from one zone into the next leaves before it enters.
-    for (size_t i = 0, j = 0; i < triggerPairs_.size(); ++i) {
-        while (j < scratchPairs_.size() && KeyLess(scratchPairs_[j], triggerPairs_[i])) ++j;
-        if (j == scratchPairs_.size() || KeyLess(triggerPairs_[i], scratchPairs_[j]))
-            add(TriggerEvent::Exit, triggerPairs_[i]);
-    }
+    for (const TriggerPair& p : triggerPairs_)
+        if (p.seen != step_) add(TriggerEvent::Exit, p);
     // Then enters and stays, each in key order.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0, j = 0; j < scratchPairs_.size(); ++j) {
-            while (i < triggerPairs_.size() && KeyLess(triggerPairs_[i], scratchPairs_[j])) ++i;
-            bool existed = i < triggerPairs_.size() && !KeyLess(scratchPairs_[j], triggerPairs_[i]);
-            if (existed && pass == 1) {
-                scratchPairs_[j].enteredA = triggerPairs_[i].enteredA;
-                scratchPairs_[j].enteredB = triggerPairs_[i].enteredB;
-            }
-            if (existed == (pass == 1))
-                add(existed ? TriggerEvent::Stay : TriggerEvent::Enter, scratchPairs_[j]);
-        }
+    for (TriggerPair& p : scratchPairs_) {
+        p.seen = step_;
+        add(TriggerEvent::Enter, p);
     }
-    triggerPairs_.swap(scratchPairs_);
+    for (const TriggerPair& p : triggerPairs_)
+        if (p.seen == step_) add(TriggerEvent::Stay, p);
+    std::erase_if(triggerPairs_, [this](const TriggerPair& p) { return p.seen != step_; });
+    if (!scratchPairs_.empty()) {
+        mergedPairs_.clear();
+        std::merge(triggerPairs_.begin(), triggerPairs_.end(), scratchPairs_.begin(),
+                   scratchPairs_.end(), std::back_inserter(mergedPairs_),
+                   KeyLess<TriggerPair, TriggerPair>);
+        triggerPairs_.swap(mergedPairs_);
+    }
 
     // Contacts: an enter when a pair starts touching; the pair lasts until it has been apart
     // for a few steps.
-    std::sort(scratchContacts_.begin(), scratchContacts_.end(),
-              [](const RawContact& x, const RawContact& y) {
-                  if (x.a != y.a || x.b != y.b) return KeyLess(x, y);
-                  return x.order < y.order;
-              });
     pendingCollisions_.clear();
-    size_t before = contactStates_.size();
-    for (size_t i = 0; i < scratchContacts_.size();) {
-        size_t end = i;
-        while (end < scratchContacts_.size() && scratchContacts_[end].a == scratchContacts_[i].a &&
-               scratchContacts_[end].b == scratchContacts_[i].b)
-            ++end;
-        const RawContact& first = scratchContacts_[i];
-        auto it = std::lower_bound(contactStates_.begin(),
-                                   contactStates_.begin() + static_cast<long>(before), first,
-                                   KeyLess<ContactState, RawContact>);
-        if (it != contactStates_.begin() + static_cast<long>(before) && it->a == first.a &&
-            it->b == first.b) {
-            it->lastStep = step_;
-        } else {
-            contactStates_.push_back({first.a, first.b, step_});
+    if (!scratchContacts_.empty()) {
+        std::sort(scratchContacts_.begin(), scratchContacts_.end(),
+                  [](const RawContact& x, const RawContact& y) {
+                      if (x.a != y.a || x.b != y.b) return KeyLess(x, y);
+                      return x.order < y.order;
+                  });
+        scratchStates_.clear();
+        for (size_t i = 0; i < scratchContacts_.size();) {
+            size_t end = i;
+            while (end < scratchContacts_.size() &&
+                   scratchContacts_[end].a == scratchContacts_[i].a &&
+                   scratchContacts_[end].b == scratchContacts_[i].b)
+                ++end;
+            const RawContact& first = scratchContacts_[i];
+            scratchStates_.push_back({first.a, first.b, step_});
             PendingCollision pc;
             pc.a = first.ca;
             pc.b = first.cb;
@@ -199,13 +235,14 @@ void PhysicsWorld::GatherEvents() {
                                  return x.separation < y.separation;
                              });
             pendingCollisions_.push_back(std::move(pc));
+            i = end;
         }
-        i = end;
+        mergedStates_.clear();
+        std::merge(contactStates_.begin(), contactStates_.end(), scratchStates_.begin(),
+                   scratchStates_.end(), std::back_inserter(mergedStates_),
+                   KeyLess<ContactState, ContactState>);
+        contactStates_.swap(mergedStates_);
     }
-    if (contactStates_.size() != before)
-        std::inplace_merge(contactStates_.begin(),
-                           contactStates_.begin() + static_cast<long>(before), contactStates_.end(),
-                           KeyLess<ContactState, ContactState>);
     std::erase_if(contactStates_, [this](const ContactState& s) {
         return step_ - s.lastStep > kContactGraceSteps;
     });
@@ -219,10 +256,7 @@ GameObject* PhysicsWorld::BodyObjectOf(const Collider* c) const {
 
 PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const Collider* a, const Collider* b) {
     if (!a->alive() || !b->alive()) return nullptr;
-    TriggerPair key{a->instanceId(), b->instanceId(), nullptr, nullptr};
-    auto it = std::lower_bound(triggerPairs_.begin(), triggerPairs_.end(), key,
-                               KeyLess<TriggerPair, TriggerPair>);
-    return it != triggerPairs_.end() && it->a == key.a && it->b == key.b ? &*it : nullptr;
+    return FindPair(triggerPairs_, a->instanceId(), b->instanceId());
 }
 
 void PhysicsWorld::DeliverPending() {
@@ -236,6 +270,8 @@ void PhysicsWorld::DeliverPending() {
     // Hand the buffers back so steady steps allocate nothing.
     triggers.clear();
     if (pendingTriggers_.empty()) pendingTriggers_.swap(triggers);
+    collisions.clear();
+    if (pendingCollisions_.empty()) pendingCollisions_.swap(collisions);
 }
 
 void PhysicsWorld::DeliverExits(const std::vector<PendingTrigger>& exits) {
@@ -247,18 +283,22 @@ void PhysicsWorld::DeliverTrigger(const PendingTrigger& e, bool requireCurrent) 
     // has just been destroyed by an earlier receiver (its memory lasts until the end of the
     // frame; receivers may check other.alive()). Enters and stays need the pair to still be
     // there.
+    const unsigned message = e.kind == TriggerEvent::Enter  ? Behaviour::kTriggerEnter
+                             : e.kind == TriggerEvent::Stay ? Behaviour::kTriggerStay
+                                                            : Behaviour::kTriggerExit;
     auto send = [&](Collider* self, GameObject* selfBody, Collider* other, bool sideA) {
+        if (!requireCurrent && !(sideA ? e.toA : e.toB)) return;
+        ReceiverLevel level(receiverStack_, receiverDepth_);
+        auto& list = level.list();
+        CollectBehaviours(self->gameObject(), message, list);
+        if (selfBody != self->gameObject()) CollectBehaviours(selfBody, message, list);
         if (requireCurrent) {
+            // A side with nobody to hear still hears the enter: its exit is owed later.
+            if (list.empty() && e.kind != TriggerEvent::Enter) return;
             TriggerPair* pair = CurrentPair(e.a, e.b);
             if (!pair) return;
             if (e.kind == TriggerEvent::Enter) (sideA ? pair->enteredA : pair->enteredB) = true;
-        } else if (!(sideA ? e.toA : e.toB)) {
-            return;
         }
-        ReceiverLevel level(receiverStack_, receiverDepth_);
-        auto& list = level.list();
-        CollectBehaviours(self->gameObject(), list);
-        if (selfBody != self->gameObject()) CollectBehaviours(selfBody, list);
         for (Behaviour* b : list) {
             if (!b->alive() || !b->isActiveAndEnabled()) continue;
             if (requireCurrent && !CurrentPair(e.a, e.b)) return;
@@ -300,9 +340,9 @@ void PhysicsWorld::DeliverCollision(const PendingCollision& e) {
     auto send = [&](Collider* self, Rigidbody* body, const Collision& collision) {
         ReceiverLevel level(receiverStack_, receiverDepth_);
         auto& list = level.list();
-        CollectBehaviours(self->gameObject(), list);
+        CollectBehaviours(self->gameObject(), Behaviour::kCollisionEnter, list);
         if (body && body->gameObject() != self->gameObject())
-            CollectBehaviours(body->gameObject(), list);
+            CollectBehaviours(body->gameObject(), Behaviour::kCollisionEnter, list);
         for (Behaviour* b : list) {
             if (!stillThere()) return;
             if (!b->alive() || !b->isActiveAndEnabled()) continue;

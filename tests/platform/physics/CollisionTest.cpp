@@ -193,4 +193,33 @@ TEST_F(CollisionTest, DestroyingABodyFromInsideOnCollisionEnterIsSafe) {
     }
 }
 
+// Touches that begin in the same step come by the pair's colliders in creation order, the
+// first collider's side first, each with the points of its own pair only.
+TEST_F(CollisionTest, TouchesBegunInOneStepComeInColliderOrder) {
+    struct SharedLog : Behaviour {
+        static std::vector<std::string>& Lines() {
+            static std::vector<std::string> lines;
+            return lines;
+        }
+        void OnCollisionEnter(const Collision& c) override {
+            for (const ContactPoint& p : c.contacts())
+                if (p.thisCollider->gameObject() != gameObject()) return;  // not its own point
+            Lines().push_back(gameObject()->name() + "<" + c.gameObject()->name());
+        }
+    };
+    SharedLog::Lines().clear();
+    Floor()->AddComponent<SharedLog>();
+    // Made in one order, side by side in another, all landing in the same step.
+    for (const char* name : {"C3", "C1", "C4", "C2"}) {
+        float x = static_cast<float>(name[1] - '0') * 1.5f * (name[1] % 2 ? 1.0f : -1.0f);
+        auto* crate = Box(name, {x, 0.6f, 0}, {1, 1, 1});
+        Body(crate);
+        crate->AddComponent<SharedLog>();
+    }
+    Steps(30);
+    const std::vector<std::string> expected = {"Floor<C3", "C3<Floor", "Floor<C1", "C1<Floor",
+                                               "Floor<C4", "C4<Floor", "Floor<C2", "C2<Floor"};
+    EXPECT_EQ(SharedLog::Lines(), expected);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -265,6 +266,64 @@ TEST_F(RigidbodyTest, SameSceneTwiceGivesBitIdenticalPositions) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_GT(first[0] * first[0] + first[2] * first[2], 1e-4f) << "the stack was knocked over";
+}
+
+// Leaving a level takes everything of it out of the world, whatever is kept across; entered
+// again, the level plays as it did the first time.
+TEST_F(RigidbodyTest, ALevelLeftAndEnteredAgainPlaysAsTheFirstTime) {
+    std::vector<Rigidbody*> bodies;
+    PhysicsRecorder* zoneLog = nullptr;
+    bool beaconMade = false;
+    SceneManager::Register("Level", [&] {
+        bodies.clear();
+        Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        for (int i = 0; i < 4; ++i) {
+            bodies.push_back(Body(Box("Crate" + std::to_string(i),
+                                      {0.13f * static_cast<float>(i),
+                                       0.5f + 1.05f * static_cast<float>(i), 0},
+                                      {1, 1, 1})));
+            // Kept across levels, made the first time with ids between the level's.
+            if (i == 1 && !beaconMade) {
+                DontDestroyOnLoad(Box("Beacon", {30, 0, 0}, {1, 1, 1}));
+                beaconMade = true;
+            }
+        }
+        zoneLog = Box("Zone", {2, 1, 0}, {2, 2, 2}, true)->AddComponent<PhysicsRecorder>();
+        auto* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({-4, 0.5f, 0});
+        ball->AddComponent<SphereCollider>();
+        Rigidbody* b = Body(ball, 3.0f);
+        b->SetVelocity({6, 0, 0});
+        bodies.push_back(b);
+    });
+    SceneManager::Register("Menu", [] {});
+    auto* world = PhysicsWorld::Get().dynamicsWorld();
+    auto play = [&] {
+        SceneManager::LoadScene("Level");
+        Steps(1);
+        Steps(150);
+        std::vector<float> out;
+        for (Rigidbody* rb : bodies) {
+            Vector3 p = rb->transform()->position();
+            Quaternion q = rb->transform()->rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return std::make_pair(out, zoneLog->heard.size());
+    };
+    auto first = play();
+    const int levelObjects = world->getNumCollisionObjects();
+    SceneManager::LoadScene("Menu");
+    Steps(2);
+    const int kept = world->getNumCollisionObjects();
+    EXPECT_EQ(kept, 1) << "only the kept beacon is left";
+    auto second = play();
+    EXPECT_EQ(world->getNumCollisionObjects(), levelObjects);
+    ASSERT_EQ(first.first.size(), second.first.size());
+    EXPECT_EQ(std::memcmp(first.first.data(), second.first.data(),
+                          first.first.size() * sizeof(float)),
+              0);
+    EXPECT_EQ(first.second, second.second) << "the zone heard as much both times";
+    EXPECT_GT(first.second, 0u);
 }
 
 TEST_F(RigidbodyTest, EngineResetTearsTheWorldDownAfterTheObjects) {

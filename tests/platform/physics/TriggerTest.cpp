@@ -316,4 +316,152 @@ TEST_F(TriggerTest, ReceiversMayDestroyEitherSideDuringDelivery) {
     }
 }
 
+// Every receiver's messages in one list, "Enter:Self<Other", to show the order across pairs.
+class SharedLog : public Behaviour {
+public:
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    void OnTriggerEnter(Collider& c) override { Add("Enter", c); }
+    void OnTriggerStay(Collider& c) override { Add("Stay", c); }
+    void OnTriggerExit(Collider& c) override { Add("Exit", c); }
+
+private:
+    void Add(const char* what, Collider& c) {
+        Lines().push_back(std::string(what) + ":" + gameObject()->name() + "<" +
+                          c.gameObject()->name());
+    }
+};
+
+// One step's events in the order they come: the exits, then the enters, then the stays, each
+// by the pair's colliders in creation order (the trigger side first within a pair), whatever
+// order the crates were made or placed in.
+TEST_F(TriggerTest, OneStepsEventsComeExitsThenEntersThenStaysEachInColliderOrder) {
+    SharedLog::Lines().clear();
+    auto* west = Box("West", {-3, 0, 0}, {2, 2, 2}, true);
+    auto* east = Box("East", {3, 0, 0}, {2, 2, 2}, true);
+    west->AddComponent<SharedLog>();
+    east->AddComponent<SharedLog>();
+    // Made from east to west, placed out of order.
+    struct Crate {
+        const char* name;
+        float from, to;
+    };
+    const Crate crates[] = {{"C1", 3, 3.2f},     // stays in East
+                            {"C2", -3, 3},       // leaves West for East
+                            {"C3", 9, -3},       // enters West
+                            {"C4", -3.2f, -3},   // stays in West
+                            {"C5", -9, 3.1f}};   // enters East
+    std::vector<Rigidbody*> bodies;
+    for (const Crate& c : crates) {
+        auto* go = Box(c.name, {c.from, 0, 0}, {0.5f, 0.5f, 0.5f});
+        go->AddComponent<SharedLog>();
+        bodies.push_back(Body(go, 1.0f, false));
+        bodies.back()->SetIsKinematic(true);
+    }
+    Steps(2);
+    SharedLog::Lines().clear();
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->MovePosition({crates[i].to, 0, 0});
+    Steps(1);
+    const std::vector<std::string> expected = {
+        "Exit:West<C2",  "Exit:C2<West",                                   // exits
+        "Enter:West<C3", "Enter:C3<West", "Enter:East<C2", "Enter:C2<East",  // enters
+        "Enter:East<C5", "Enter:C5<East",
+        "Stay:West<C4",  "Stay:C4<West",  "Stay:East<C1",  "Stay:C1<East"};  // stays
+    EXPECT_EQ(SharedLog::Lines(), expected);
+}
+
+// A behaviour hears the trigger messages its class overrides, and no others; an exit reaches a
+// class that overrides nothing else.
+TEST_F(TriggerTest, EachReceiverHearsTheMessagesItsClassOverrides) {
+    struct Log {
+        static std::string& Text() {
+            static std::string text;
+            return text;
+        }
+    };
+    struct EnterOnly : Behaviour {
+        void OnTriggerEnter(Collider&) override { Log::Text() += "E"; }
+    };
+    struct StayOnly : Behaviour {
+        void OnTriggerStay(Collider&) override { Log::Text() += "S"; }
+    };
+    struct ExitOnly : Behaviour {
+        void OnTriggerExit(Collider&) override { Log::Text() += "X"; }
+    };
+    struct EnterAndExit : EnterOnly {
+        void OnTriggerExit(Collider&) override { Log::Text() += "X"; }
+    };
+    class Private : public Behaviour {
+        void OnTriggerExit(Collider&) override { Log::Text() += "X"; }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+        const char* expected;  // enters, stays, exits in step order
+    };
+    const Case cases[] = {
+        {"enter only", [](GameObject* g) { g->AddComponent<EnterOnly>(); }, "E"},
+        {"stay only", [](GameObject* g) { g->AddComponent<StayOnly>(); }, "SS"},
+        {"exit only", [](GameObject* g) { g->AddComponent<ExitOnly>(); }, "X"},
+        {"inherited enter and own exit", [](GameObject* g) { g->AddComponent<EnterAndExit>(); },
+         "EX"},
+        {"private override", [](GameObject* g) { g->AddComponent<Private>(); }, "X"},
+    };
+    for (const Case& c : cases) {
+        for (bool onZone : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (onZone ? " on the zone" : " on the crate"));
+            Engine::Reset();
+            Log::Text().clear();
+            auto* zone = Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+            auto* crate = Box("Crate", {-2, 0, 0}, {0.5f, 0.5f, 0.5f});
+            Rigidbody* rb = Body(crate, 1.0f, false);
+            rb->SetIsKinematic(true);
+            c.add(onZone ? zone : crate);
+            // In for three steps, then out.
+            for (float x : {-2.0f, 0.0f, 0.1f, 0.2f, 2.0f, 2.0f}) {
+                rb->MovePosition({x, 0, 0});
+                Steps(1);
+            }
+            EXPECT_EQ(Log::Text(), c.expected);
+        }
+    }
+}
+
+// Receivers added to an object while a pair lasts hear from the next step on; removed ones,
+// or ones whose destruction was asked for, hear nothing more.
+TEST_F(TriggerTest, AReceiverAddedOrRemovedWhileInsideHearsFromTheNextStepOnly) {
+    struct Labelled : Behaviour {
+        explicit Labelled(std::string l) : label(std::move(l)) {}
+        std::string label;
+        static std::string& Text() {
+            static std::string text;
+            return text;
+        }
+        void OnTriggerStay(Collider&) override { Add("S"); }
+        void OnTriggerExit(Collider&) override { Add("X"); }
+        void Add(const char* what) {
+            Text() += label + what + std::to_string(PhysicsRecorder::Now()) + " ";
+        }
+    };
+    Labelled::Text().clear();
+    auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* crate = Box("Crate", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Body(crate, 1.0f, false);
+    Steps(2);
+    auto* late = zone->AddComponent<Labelled>("late:");
+    auto* now = zone->AddComponent<Labelled>("now:");
+    Steps(2);
+    DestroyImmediate(now);
+    Destroy(late);  // asked for: hears nothing more, though alive until the frame ends
+    zone->AddComponent<Labelled>("last:");
+    Steps(2);
+    crate->transform()->SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Labelled::Text(),
+              "late:S3 now:S3 late:S4 now:S4 last:S5 last:S6 last:X7 ");
+    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(Lines(LogLevel::Error));
+}
+
 }  // namespace
