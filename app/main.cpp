@@ -131,6 +131,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Two launches on one folder would each save over the other's win; the second one stops
+    // here, before it reads anything of the folder.
+    switch (engine::Application::LockPersistentDataFolder(dataDir, &error)) {
+        case engine::Application::FolderLock::Held:
+            break;
+        case engine::Application::FolderLock::InUse:
+            std::cerr << "velbrook: the data folder '" << dataDir << "' is in use by another launch\n";
+            return 1;
+        case engine::Application::FolderLock::Failed:
+            std::cerr << "velbrook: can't use the data folder '" << dataDir << "': " << error << "\n";
+            return 2;
+    }
+
     if (seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(seed));
     HeadlessRunner::Boot(dataDir);
     const bool bySeconds = app.count("--seconds") > 0;

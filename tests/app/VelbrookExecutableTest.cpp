@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -32,10 +33,11 @@ class VelbrookExecutableTest : public testing_support::EngineFixture {
 protected:
     std::filesystem::path Profile() const { return dataDir / "profile"; }
 
-    /// Runs velbrook with `args` (shell words) and the test's own profile folder.
+    /// Runs velbrook with `args` (shell words) and the test's own profile folder. A run that
+    /// hangs is killed after a minute (status 137) rather than holding the suite.
     Outcome Velbrook(const std::string& args) const {
         const std::filesystem::path out = dataDir / "stdout.txt", err = dataDir / "stderr.txt";
-        const std::string command = std::string("'") + VELBROOK_EXECUTABLE + "' --data-dir '" +
+        const std::string command = std::string("timeout -s KILL 60 '") + VELBROOK_EXECUTABLE + "' --data-dir '" +
                                     Profile().string() + "' " + args + " >'" + out.string() + "' 2>'" +
                                     err.string() + "' </dev/null";
         Outcome run;
@@ -215,6 +217,27 @@ TEST_F(VelbrookExecutableTest, AStoredBestTimeNoRunCouldBeatGivesWayToTheWinWith
         for (const std::string& err : run.ErrLines())
             warnings += err.find("BestTime_1_1") != std::string::npos;
         EXPECT_EQ(warnings, 1) << run.err;
+    }
+}
+
+TEST_F(VelbrookExecutableTest, ALockFileThatIsNotARegularFileIsOneLineAndNoWaitUntilItGoes) {
+    const std::filesystem::path lock = Profile() / ".velbrook.lock";
+    for (const testing_support::Damage& damage : testing_support::DamageOfAnyFile()) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(Profile());
+        std::filesystem::remove(Profile().string() + ".dat");
+        damage.make(lock);
+        const Outcome refused = Velbrook("--frames 1");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.ErrLines(),
+                  std::vector<std::string>{"velbrook: can't use the data folder '" + Profile().string() +
+                                           "': the lock file '" + lock.string() + "' is not a regular file"});
+        EXPECT_EQ(refused.out, "");
+        // Only the odd file stands in the way: gone, the next launch plays.
+        std::filesystem::remove_all(lock);
+        const Outcome next = Velbrook("--frames 1");
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(lock));
     }
 }
 
