@@ -241,4 +241,30 @@ TEST_F(VelbrookExecutableTest, ALockFileThatIsNotARegularFileIsOneLineAndNoWaitU
     }
 }
 
+TEST_F(VelbrookExecutableTest, TheStartRemovesTheTemporariesEarlierLaunchesLeftBesideTheGamesFiles) {
+    namespace fs = std::filesystem;
+    // Saves killed before their rename: 20 temporaries of each file the game replaces.
+    const fs::path cloud = Profile() / "cloud";
+    const fs::path files[] = {Profile() / "qv.dat",          Profile() / "qv.dat.bak",
+                              Profile().string() + ".dat",    cloud / "main_save.dat",
+                              cloud / "main_save.json",       Profile() / "playerprefs.txt"};
+    fs::create_directories(cloud);
+    std::vector<fs::path> leftovers;
+    for (const fs::path& file : files)
+        for (int i = 0; i < 20; ++i) {
+            leftovers.push_back(file.string() + ".tmp." + std::to_string(4000 + i) + "." + std::to_string(i % 3));
+            std::ofstream(leftovers.back()) << "half a save";
+        }
+    ASSERT_EQ(leftovers.size(), 120u);
+    // Beside the profile only the legacy copy is the game's; what else lies there stays.
+    const fs::path others[] = {dataDir / "other.dat.tmp.4000.0", dataDir / "profile.dat.tmp.4000",
+                               Profile() / "qv.dat.tmp.4000.0.txt"};
+    for (const fs::path& other : others) std::ofstream(other) << "not a leftover";
+
+    const Outcome run = Velbrook("--frames 0");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+}
+
 }  // namespace
