@@ -267,4 +267,23 @@ TEST_F(VelbrookExecutableTest, TheStartRemovesTheTemporariesEarlierLaunchesLeftB
     for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
 }
 
+TEST_F(VelbrookExecutableTest, AnAnalyticsLogThatIsNotARegularFileIsOneErrorAndTheSessionStillWins) {
+    const std::filesystem::path log = Profile() / "analytics_events.jsonl";
+    for (const testing_support::Damage& damage : testing_support::DamageOfAnyFile()) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(Profile());
+        std::filesystem::remove(Profile().string() + ".dat");
+        damage.make(log);
+        const Outcome run = Velbrook("");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Player record: 550 coins; finished levels: car 1"), std::string::npos) << run.out;
+        std::vector<std::string> naming;
+        for (const std::string& line : run.ErrLines())
+            if (line.find(log.string()) != std::string::npos) naming.push_back(line);
+        EXPECT_EQ(naming.size(), 1u) << run.err;
+        for (const std::string& line : naming)
+            EXPECT_EQ(line.rfind("[Error] [AnalyticsSdk] cannot write " + log.string(), 0), 0u) << line;
+    }
+}
+
 }  // namespace
