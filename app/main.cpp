@@ -158,10 +158,12 @@ int main(int argc, char** argv) {
         case engine::Application::FolderLock::Held:
             break;
         case engine::Application::FolderLock::InUse:
-            std::cerr << "velbrook: the data folder '" << dataDir << "' is in use by another launch\n";
+            std::cerr << "velbrook: the data folder '" << dataDir
+                      << "' is in use by another launch\n";
             return 1;
         case engine::Application::FolderLock::Failed:
-            std::cerr << "velbrook: can't use the data folder '" << dataDir << "': " << error << "\n";
+            std::cerr << "velbrook: can't use the data folder '" << dataDir << "': " << error
+                      << "\n";
             return 2;
     }
     RemoveLeftoverTemporaries(dataDir);

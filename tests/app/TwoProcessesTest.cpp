@@ -171,10 +171,12 @@ protected:
     fs::path LockFile() const { return Profile() / ".velbrook.lock"; }
     fs::path Logs(const std::string& name) const { return dataDir / "logs" / name; }
     std::string InUseLine() const {
-        return "velbrook: the data folder '" + Profile().string() + "' is in use by another launch\n";
+        return "velbrook: the data folder '" + Profile().string() +
+               "' is in use by another launch\n";
     }
 
-    Session Run(const fs::path& profile, const std::string& name, const std::vector<std::string>& args) {
+    Session Run(const fs::path& profile, const std::string& name,
+                const std::vector<std::string>& args) {
         return Launch(profile, Logs(name), args).Finish();
     }
 

@@ -37,7 +37,8 @@ protected:
     /// hangs is killed after a minute (status 137) rather than holding the suite.
     Outcome Velbrook(const std::string& args) const {
         const std::filesystem::path out = dataDir / "stdout.txt", err = dataDir / "stderr.txt";
-        const std::string command = std::string("timeout -s KILL 60 '") + VELBROOK_EXECUTABLE + "' --data-dir '" +
+        const std::string command = std::string("timeout -s KILL 60 '") + VELBROOK_EXECUTABLE +
+                                    "' --data-dir '" +
                                     Profile().string() + "' " + args + " >'" + out.string() + "' 2>'" +
                                     err.string() + "' </dev/null";
         Outcome run;
@@ -229,9 +230,9 @@ TEST_F(VelbrookExecutableTest, ALockFileThatIsNotARegularFileIsOneLineAndNoWaitU
         damage.make(lock);
         const Outcome refused = Velbrook("--frames 1");
         EXPECT_EQ(refused.status, 2);
-        EXPECT_EQ(refused.ErrLines(),
-                  std::vector<std::string>{"velbrook: can't use the data folder '" + Profile().string() +
-                                           "': the lock file '" + lock.string() + "' is not a regular file"});
+        const std::string line = "velbrook: can't use the data folder '" + Profile().string() +
+                                 "': the lock file '" + lock.string() + "' is not a regular file";
+        EXPECT_EQ(refused.ErrLines(), std::vector<std::string>{line});
         EXPECT_EQ(refused.out, "");
         // Only the odd file stands in the way: gone, the next launch plays.
         std::filesystem::remove_all(lock);
@@ -252,7 +253,8 @@ TEST_F(VelbrookExecutableTest, TheStartRemovesTheTemporariesEarlierLaunchesLeftB
     std::vector<fs::path> leftovers;
     for (const fs::path& file : files)
         for (int i = 0; i < 20; ++i) {
-            leftovers.push_back(file.string() + ".tmp." + std::to_string(4000 + i) + "." + std::to_string(i % 3));
+            leftovers.push_back(file.string() + ".tmp." + std::to_string(4000 + i) + "." +
+                                std::to_string(i % 3));
             std::ofstream(leftovers.back()) << "half a save";
         }
     ASSERT_EQ(leftovers.size(), 120u);
@@ -276,13 +278,15 @@ TEST_F(VelbrookExecutableTest, AnAnalyticsLogThatIsNotARegularFileIsOneErrorAndT
         damage.make(log);
         const Outcome run = Velbrook("");
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find("Player record: 550 coins; finished levels: car 1"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Player record: 550 coins; finished levels: car 1"), std::string::npos)
+            << run.out;
         std::vector<std::string> naming;
         for (const std::string& line : run.ErrLines())
             if (line.find(log.string()) != std::string::npos) naming.push_back(line);
         EXPECT_EQ(naming.size(), 1u) << run.err;
         for (const std::string& line : naming)
-            EXPECT_EQ(line.rfind("[Error] [AnalyticsSdk] cannot write " + log.string(), 0), 0u) << line;
+            EXPECT_EQ(line.rfind("[Error] [AnalyticsSdk] cannot write " + log.string(), 0), 0u)
+                << line;
     }
 }
 

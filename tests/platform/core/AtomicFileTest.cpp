@@ -257,7 +257,8 @@ TEST_F(AtomicFileTest, LeftoverLinksGoUnfollowedWhileFoldersAndPipesStay) {
 
     EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries(dataDir.string()), 3);
     EXPECT_EQ(EntryNames(dataDir), (Names{"qv.dat.tmp.1.4", "qv.dat.tmp.1.5"}));
-    EXPECT_EQ(EntryNames(dataDir / "qv.dat.tmp.1.4"), Names{"qv.dat.tmp.5.6"}) << "not recursed into";
+    EXPECT_EQ(EntryNames(dataDir / "qv.dat.tmp.1.4"), Names{"qv.dat.tmp.5.6"})
+        << "not recursed into";
     EXPECT_EQ(Read(outside.string()), "not the game's");
     // A folder not made yet holds none.
     EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries((dataDir / "cloud").string()), 0);

@@ -123,7 +123,9 @@ TEST_F(AnalyticsSdkTest, ALogThatIsNotARegularFileIsOneErrorNamingItAndTheEvents
 
         EXPECT_EQ(sdk.LoggedEvents().size(), 2u);
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
-        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "[AnalyticsSdk] cannot write " + log.string()), 1);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error,
+                                     "[AnalyticsSdk] cannot write " + log.string()),
+                  1);
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(log))) << "left as it was";
     }
     EXPECT_EQ(fs::file_size(elsewhere), 0u) << "nothing written through the link";
