@@ -18,6 +18,7 @@ const std::string& Application::persistentDataPath() { return Engine::Get().pers
 void Application::SetPersistentDataPath(std::string path) {
     Engine::Get().persistentDataPath = std::move(path);
 }
+
 namespace {
 
 // The lock lives with the process, not with an engine: Engine::Reset must not let go of it.

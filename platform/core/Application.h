@@ -21,6 +21,7 @@ public:
     /// pipe or a folder there is refused, never followed or waited on). A second call lets go
     /// of the folder held before.
     static FolderLock LockPersistentDataFolder(const std::string& folder, std::string* error);
+
     static const std::string& version();
     static void SetVersion(std::string version);
     /// -1 means the platform default.
