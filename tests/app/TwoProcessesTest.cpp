@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,28 +47,50 @@ struct Session {
     std::string err;
 };
 
-/// A running `velbrook`; killed and reaped if the test ends before it does, stopped or not.
+/// A running `velbrook`; killed and reaped if the test ends before it does. A held launch
+/// writes its stderr into a pipe the test has filled, so it stops at its first line there, as
+/// a slow machine would hold it: a refused launch before it exits, a playing one at its first
+/// warning, right after its load, with the folder taken. It goes on once Finish() drains it.
 class Launch {
 public:
-    Launch(const fs::path& profile, fs::path logs, const std::vector<std::string>& args = {})
+    enum Hold { Free, Held };
+    Launch(const fs::path& profile, fs::path logs, Hold hold = Free,
+           const std::vector<std::string>& args = {})
         : logs_(std::move(logs)) {
         std::vector<std::string> words{VELBROOK_EXECUTABLE, "--data-dir", profile.string()};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
+        int pipe[2] = {-1, -1};
+        if (hold == Held) {
+            if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+            const int capacity = ::fcntl(pipe[1], F_GETPIPE_SZ);
+            const std::string filler(static_cast<std::size_t>(capacity), '.');
+            if (capacity <= 0 || ::write(pipe[1], filler.data(), filler.size()) != capacity) return;
+            filler_ = filler.size();
+        }
         posix_spawn_file_actions_t io;
         posix_spawn_file_actions_init(&io);
         posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
         const std::string out = logs_.string() + ".out", err = logs_.string() + ".err";
         posix_spawn_file_actions_addopen(&io, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&io, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (hold == Held)
+            posix_spawn_file_actions_adddup2(&io, pipe[1], 2);
+        else
+            posix_spawn_file_actions_addopen(&io, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
         if (posix_spawn(&pid_, argv[0], &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&io);
+        if (hold == Held) {
+            ::close(pipe[1]);
+            err_ = pipe[0];
+        }
     }
     Launch(const Launch&) = delete;
     Launch& operator=(const Launch&) = delete;
     ~Launch() {
+        if (err_ >= 0) ::close(err_);
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -75,34 +98,35 @@ public:
 
     pid_t pid() const { return pid_; }
 
-    /// Stops the process where it is, as a slow machine would; false if it had already ended.
-    bool Stop() {
-        int raw = 0;
-        if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0 || ::waitpid(pid_, &raw, WUNTRACED) != pid_)
-            return false;
-        if (WIFSTOPPED(raw)) return true;
-        ended_ = raw;
-        pid_ = -1;
-        return false;
-    }
-
-    /// Lets it go on (if stopped) and waits for its end.
+    /// Lets it go on and waits for its end.
     Session Finish() {
-        int raw = ended_;
+        std::string err;
+        if (err_ >= 0) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(err_, buffer, sizeof buffer)) != 0;)
+                if (n > 0)
+                    err.append(buffer, static_cast<std::size_t>(n));
+                else if (errno != EINTR)
+                    break;
+            ::close(err_);
+            err_ = -1;
+            err.erase(0, filler_);
+        }
+        int raw = -1;
         if (pid_ > 0) {
-            ::kill(pid_, SIGCONT);
             while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
             }
             pid_ = -1;
         }
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(logs_.string() + ".out"),
-                Read(logs_.string() + ".err")};
+        if (filler_ == 0) err = Read(logs_.string() + ".err");
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(logs_.string() + ".out"), err};
     }
 
 private:
     fs::path logs_;
     pid_t pid_ = -1;
-    int ended_ = -1;
+    int err_ = -1;            // the read end of a held launch's stderr
+    std::size_t filler_ = 0;  // what the test wrote into it first
 };
 
 /// The pid among `launches` that holds the flock on `lockFile`, as the kernel lists it; -1 if
@@ -127,9 +151,22 @@ pid_t LockHolder(const fs::path& lockFile, std::initializer_list<const Launch*> 
                     if (launch->pid() == pid) return pid;
             }
         }
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return -1;
+}
+
+/// Waits, up to a minute, until `launch` is held at its first line: its main thread blocked in a
+/// write to its stderr. Then it does nothing until drained.
+bool WaitUntilHeld(const Launch& launch) {
+    const std::string writingStderr = std::to_string(SYS_write) + " 0x2 ";
+    const fs::path syscall = "/proc/" + std::to_string(launch.pid()) + "/syscall";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Read(syscall).rfind(writingStderr, 0) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 /// Every file below `folder` with its contents, links as their targets.
@@ -177,7 +214,7 @@ protected:
 
     Session Run(const fs::path& profile, const std::string& name,
                 const std::vector<std::string>& args) {
-        return Launch(profile, Logs(name), args).Finish();
+        return Launch(profile, Logs(name), Launch::Free, args).Finish();
     }
 
     /// A later launch on the profile finds the one win.
@@ -204,13 +241,13 @@ protected:
 };
 
 TEST_F(TwoProcessesTest, OfTwoLaunchesStartedTogetherOnePlaysAndSavesAndTheOtherIsRefused) {
-    Launch a(Profile(), Logs("a")), b(Profile(), Logs("b"));
-    // Whichever takes the folder first is held there, so the other surely meets it taken.
+    // Both are held at their first line: whichever takes the folder stops there holding it,
+    // so the other surely meets it taken.
+    Launch a(Profile(), Logs("a"), Launch::Held), b(Profile(), Logs("b"), Launch::Held);
     const pid_t holder = LockHolder(LockFile(), {&a, &b});
     ASSERT_GT(holder, 0) << "neither launch took the folder";
     Launch& first = holder == a.pid() ? a : b;
     Launch& second = holder == a.pid() ? b : a;
-    ASSERT_TRUE(first.Stop()) << "the first launch ended before it could be held";
 
     const Session refused = second.Finish();
     EXPECT_EQ(refused.status, 1);
@@ -230,9 +267,9 @@ TEST_F(TwoProcessesTest, OfTwoLaunchesStartedTogetherOnePlaysAndSavesAndTheOther
 }
 
 TEST_F(TwoProcessesTest, ALaunchWhileAnotherHoldsTheFolderWritesNothingThereAndTheFirstsWinIsKept) {
-    Launch first(Profile(), Logs("first"));
+    Launch first(Profile(), Logs("first"), Launch::Held);
     ASSERT_EQ(LockHolder(LockFile(), {&first}), first.pid());
-    ASSERT_TRUE(first.Stop()) << "the first launch ended before it could be held";
+    ASSERT_TRUE(WaitUntilHeld(first));
     const std::map<std::string, std::string> before = Contents(Home());
 
     const Session second = Run(Profile(), "second", {});
