@@ -51,8 +51,9 @@ TEST_F(ScreenCaptureTest, APipeOrALinkAtTheNameIsReplacedByTheShotAndAFolderIsOn
         EXPECT_EQ(captured, !folder);
         EXPECT_EQ(Log::Count(LogLevel::Error, "Screenshot could not be written: " + shot.string()),
                   folder ? 1 : 0);
-        if (!folder) {
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot)));
+        if (!folder && !fs::is_regular_file(fs::symlink_status(shot))) {
+            ADD_FAILURE() << "the shot did not replace what stood at its name";
+        } else if (!folder) {
             std::ifstream in(shot, std::ios::binary);
             std::string head(8, '\0');
             in.read(head.data(), 8);
