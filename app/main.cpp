@@ -15,7 +15,9 @@
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
 #include "game/Scripts/PlayerDataManager.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Core.h"
+#include "platform/services/LocalSavedGames.h"
 
 namespace {
 
@@ -62,6 +64,25 @@ CLI::Validator WholeRange(long long min, long long max) {
             return {};
         },
         range);
+}
+
+// A save killed before its rename leaves its temporary beside the file for good. With the folder
+// locked no other launch is writing one, so every temporary in the folders the game writes into
+// is such a leftover: the persistent folder, its saved-games folder and, beside it, the folder of
+// the save's legacy copy (the persistent folder's path + ".dat"), where only that copy's go.
+void RemoveLeftoverTemporaries(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    using engine::AtomicFile;
+    AtomicFile::RemoveLeftoverTemporaries(dataDir);
+    engine::Application::SetPersistentDataPath(dataDir);  // the slots' folder lies in it
+    AtomicFile::RemoveLeftoverTemporaries(
+        engine::LocalSavedGames::DataPath("slot").parent_path().string());
+    // Named as PlayerDataManager names its legacy copy.
+    std::string folder = dataDir;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const fs::path legacy = folder + ".dat";
+    const fs::path beside = legacy.has_parent_path() ? legacy.parent_path() : fs::path(".");
+    AtomicFile::RemoveLeftoverTemporaries(beside.string(), legacy.filename().string());
 }
 
 void PrintRecord() {
@@ -130,6 +151,22 @@ int main(int argc, char** argv) {
         std::cerr << "velbrook: can't use the data folder '" << dataDir << "': " << ec.message() << "\n";
         return 2;
     }
+
+    // Two launches on one folder would each save over the other's win; the second one stops
+    // here, before it reads anything of the folder.
+    switch (engine::Application::LockPersistentDataFolder(dataDir, &error)) {
+        case engine::Application::FolderLock::Held:
+            break;
+        case engine::Application::FolderLock::InUse:
+            std::cerr << "velbrook: the data folder '" << dataDir
+                      << "' is in use by another launch\n";
+            return 1;
+        case engine::Application::FolderLock::Failed:
+            std::cerr << "velbrook: can't use the data folder '" << dataDir << "': " << error
+                      << "\n";
+            return 2;
+    }
+    RemoveLeftoverTemporaries(dataDir);
 
     if (seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(seed));
     HeadlessRunner::Boot(dataDir);

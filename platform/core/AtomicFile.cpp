@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -183,6 +185,56 @@ void AtomicFile::SetFaultHookForTesting(FaultHook hook) {
 
 void AtomicFile::SetSyncCallForTesting(SyncCall call) {
     SyncCallSlot() = std::move(call);
+}
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `entry` is named as TemporaryName names a temporary of `name` (of any file when
+// `name` is empty).
+bool IsTemporaryName(std::string_view entry, std::string_view name) {
+    for (int field = 0; field < 2; ++field) {  // the count, then the process id
+        const std::size_t dot = entry.rfind('.');
+        if (dot == std::string_view::npos || !AllDigits(entry.substr(dot + 1))) return false;
+        entry = entry.substr(0, dot);
+    }
+    constexpr std::string_view kMark = ".tmp";
+    if (!entry.ends_with(kMark) || entry.size() == kMark.size()) return false;
+    return name.empty() || entry.substr(0, entry.size() - kMark.size()) == name;
+}
+
+}  // namespace
+
+int AtomicFile::RemoveLeftoverTemporaries(const std::string& folder, std::string_view name) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory)
+            Log::Warning("Could not look for leftover temporaries in '" + folder +
+                         "': " + ec.message());
+        return 0;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path path = it->path();
+        if (!IsTemporaryName(path.filename().string(), name)) continue;
+        // symlink_status: a link is removed itself, whatever it points at.
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (ec || (type != fs::file_type::regular && type != fs::file_type::symlink)) continue;
+        if (fs::remove(path, ec))
+            ++removed;
+        else if (ec)
+            Log::Warning("Could not remove the leftover temporary '" + path.string() +
+                         "': " + ec.message());
+    }
+    if (ec)
+        Log::Warning("Could not look for leftover temporaries in '" + folder +
+                     "': " + ec.message());
+    return removed;
 }
 
 }  // namespace engine

@@ -41,6 +41,13 @@ public:
     /// restores fsync.
     using SyncCall = std::function<int(int fd)>;
     static void SetSyncCallForTesting(SyncCall call);
+
+    /// Removes from `folder` the temporaries that replacements killed before their rename left
+    /// there: the files and links (never followed) named `name` + ".tmp." + digits + "." +
+    /// digits, of any `name` when it is empty. Nothing is recursed into. Only for a folder no
+    /// other process is replacing files in. A missing folder holds none; an entry or a folder
+    /// that can't be cleared is one warning each. Returns how many went.
+    static int RemoveLeftoverTemporaries(const std::string& folder, std::string_view name = {});
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <span>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -29,10 +30,12 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(kBlankPng), sizeof kBlankPng);
-    if (!out) {
-        Log::Error("Screenshot could not be written: " + path);
+    try {
+        // Replaced whole like every file the game writes, and never opened in place: a pipe
+        // or a link at the name is replaced, not waited on or written through.
+        AtomicFile::WriteReplacing(path, std::span<const std::uint8_t>(kBlankPng));
+    } catch (const std::exception& e) {
+        Log::Error("Screenshot could not be written: " + path + ": " + e.what());
         return false;
     }
     Engine::Get().GetService<CaptureLog>().paths.push_back(path);

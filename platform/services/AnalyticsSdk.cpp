@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/Application.h"
@@ -25,6 +30,37 @@ std::string ValueText(const AnalyticsParameter::Value& value) {
                 return nlohmann::json(v).dump();
         },
         value);
+}
+
+// Appends `line` to the log at `path`, made when missing; empty, or why it could not. Only a
+// regular file is written: a pipe there would block the frame for good and a link could send
+// the events anywhere, so neither is waited on nor followed.
+std::string AppendLine(const std::filesystem::path& path, std::string_view line) {
+    const int fd = ::open(
+        path.c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        // ENXIO: a pipe nobody reads; ELOOP: a link; EISDIR: a folder.
+        if (e == ENXIO || e == ELOOP || e == EISDIR) return "it is not a regular file";
+        return std::strerror(e);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    while (!line.empty()) {
+        const ssize_t n = ::write(fd, line.data(), line.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::strerror(errno);
+        }
+        line.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
 }
 
 }  // namespace
@@ -128,11 +164,13 @@ void AnalyticsSdk::Record(std::string_view name, bool withParameters,
     entry["event"] = event.name;
     if (withParameters) entry["parameters"] = std::move(params);
     entry["frame"] = event.frame;
-    std::ofstream out(EventFilePath(), std::ios::app | std::ios::binary);
-    out << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out && !fileWarned_) {
+    const std::string problem =
+        AppendLine(EventFilePath(),
+                   entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+    if (!problem.empty() && !fileWarned_) {
         fileWarned_ = true;
-        Log::Warning("[AnalyticsSdk] cannot write " + EventFilePath().string());
+        Log::Error("[AnalyticsSdk] cannot write " + EventFilePath().string() + ": " + problem +
+                   "; the session goes on without its analytics log");
     }
     events_.push_back(std::move(event));
 }

@@ -40,7 +40,8 @@ struct AnalyticsSdkEvent {
 /// Stand-in for the platform's analytics SDK. The dependency check answers on the main thread
 /// on a later frame (one frame later unless told otherwise) with the status a test sets
 /// (Available by default). Logged events go to the log, to LoggedEvents() and, one JSON object
-/// per line, to "analytics_events.jsonl" in the persistent folder.
+/// per line, to "analytics_events.jsonl" in the persistent folder while that is a regular file:
+/// anything else there (a pipe, a folder, a link) is one error and the events go on without it.
 class AnalyticsSdk final : public EngineService {
 public:
     AnalyticsSdk();

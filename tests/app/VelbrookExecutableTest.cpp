@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -32,10 +33,12 @@ class VelbrookExecutableTest : public testing_support::EngineFixture {
 protected:
     std::filesystem::path Profile() const { return dataDir / "profile"; }
 
-    /// Runs velbrook with `args` (shell words) and the test's own profile folder.
+    /// Runs velbrook with `args` (shell words) and the test's own profile folder. A run that
+    /// hangs is killed after a minute (status 137) rather than holding the suite.
     Outcome Velbrook(const std::string& args) const {
         const std::filesystem::path out = dataDir / "stdout.txt", err = dataDir / "stderr.txt";
-        const std::string command = std::string("'") + VELBROOK_EXECUTABLE + "' --data-dir '" +
+        const std::string command = std::string("timeout -s KILL 60 '") + VELBROOK_EXECUTABLE +
+                                    "' --data-dir '" +
                                     Profile().string() + "' " + args + " >'" + out.string() + "' 2>'" +
                                     err.string() + "' </dev/null";
         Outcome run;
@@ -220,6 +223,75 @@ TEST_F(VelbrookExecutableTest, AStoredBestTimeNoRunCouldBeatGivesWayToTheWinWith
         for (const std::string& err : run.ErrLines())
             warnings += err.find("BestTime_1_1") != std::string::npos;
         EXPECT_EQ(warnings, 1) << run.err;
+    }
+}
+
+TEST_F(VelbrookExecutableTest, ALockFileThatIsNotARegularFileIsOneLineAndNoWaitUntilItGoes) {
+    const std::filesystem::path lock = Profile() / ".velbrook.lock";
+    for (const testing_support::Damage& damage : testing_support::DamageOfAnyFile()) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(Profile());
+        std::filesystem::remove(Profile().string() + ".dat");
+        damage.make(lock);
+        const Outcome refused = Velbrook("--frames 1");
+        EXPECT_EQ(refused.status, 2);
+        const std::string line = "velbrook: can't use the data folder '" + Profile().string() +
+                                 "': the lock file '" + lock.string() + "' is not a regular file";
+        EXPECT_EQ(refused.ErrLines(), std::vector<std::string>{line});
+        EXPECT_EQ(refused.out, "");
+        // Only the odd file stands in the way: gone, the next launch plays.
+        std::filesystem::remove_all(lock);
+        const Outcome next = Velbrook("--frames 1");
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(lock));
+    }
+}
+
+TEST_F(VelbrookExecutableTest, TheStartRemovesTheTemporariesEarlierLaunchesLeftBesideTheGamesFiles) {
+    namespace fs = std::filesystem;
+    // Saves killed before their rename: 20 temporaries of each file the game replaces.
+    const fs::path cloud = Profile() / "cloud";
+    const fs::path files[] = {Profile() / "qv.dat",          Profile() / "qv.dat.bak",
+                              Profile().string() + ".dat",    cloud / "main_save.dat",
+                              cloud / "main_save.json",       Profile() / "playerprefs.txt"};
+    fs::create_directories(cloud);
+    std::vector<fs::path> leftovers;
+    for (const fs::path& file : files)
+        for (int i = 0; i < 20; ++i) {
+            leftovers.push_back(file.string() + ".tmp." + std::to_string(4000 + i) + "." +
+                                std::to_string(i % 3));
+            std::ofstream(leftovers.back()) << "half a save";
+        }
+    ASSERT_EQ(leftovers.size(), 120u);
+    // Beside the profile only the legacy copy is the game's; what else lies there stays.
+    const fs::path others[] = {dataDir / "other.dat.tmp.4000.0", dataDir / "profile.dat.tmp.4000",
+                               Profile() / "qv.dat.tmp.4000.0.txt"};
+    for (const fs::path& other : others) std::ofstream(other) << "not a leftover";
+
+    const Outcome run = Velbrook("--frames 0");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+}
+
+TEST_F(VelbrookExecutableTest, AnAnalyticsLogThatIsNotARegularFileIsOneErrorAndTheSessionStillWins) {
+    const std::filesystem::path log = Profile() / "analytics_events.jsonl";
+    for (const testing_support::Damage& damage : testing_support::DamageOfAnyFile()) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(Profile());
+        std::filesystem::remove(Profile().string() + ".dat");
+        damage.make(log);
+        const Outcome run = Velbrook("");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Player record: 550 coins; finished levels: car 1"), std::string::npos)
+            << run.out;
+        std::vector<std::string> naming;
+        for (const std::string& line : run.ErrLines())
+            if (line.find(log.string()) != std::string::npos) naming.push_back(line);
+        EXPECT_EQ(naming.size(), 1u) << run.err;
+        for (const std::string& line : naming)
+            EXPECT_EQ(line.rfind("[Error] [AnalyticsSdk] cannot write " + log.string(), 0), 0u)
+                << line;
     }
 }
 

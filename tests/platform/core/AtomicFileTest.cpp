@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -260,6 +261,92 @@ TEST_F(AtomicFileTest, TheNewFileAndThenItsFolderAreFlushedToTheDisk) {
         {inode(target()), false}, {folder, true}, {inode(copy), false}, {folder, true}};
     EXPECT_EQ(flushed, expected);
     EXPECT_EQ(Read(copy), "new contents");
+}
+
+TEST_F(AtomicFileTest, TheTemporaryOfAReplacementKilledBeforeItsRenameIsRemovedAndTheFileKept) {
+    AtomicFile::WriteReplacing(target(), "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Dies with its temporary written in full, as a kill just before the rename leaves it.
+        AtomicFile::SetFaultHookForTesting([](Stage step, const std::string&) {
+            if (step == Stage::Rename) ::_exit(0);
+            return 0;
+        });
+        AtomicFile::WriteReplacing(target(), "new");
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(EntryNames(dataDir).size(), 2u) << "the killed replacement left its temporary";
+
+    EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries(dataDir.string()), 1);
+    EXPECT_EQ(EntryNames(dataDir), Names{"file.txt"});
+    EXPECT_EQ(Read(target()), "old");
+}
+
+struct LeftoverCase {
+    const char* entry;
+    const char* onlyFor;  // the file whose temporaries go; empty for every file's
+    bool removed;
+};
+
+class LeftoverTemporaryNameTest : public EngineFixture,
+                                  public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverTemporaryNameTest, GoesWhenNamedAsATemporaryOfTheFileAndOnlyThen) {
+    const LeftoverCase& c = GetParam();
+    std::ofstream(dataDir / "qv.dat") << "save";
+    std::ofstream(dataDir / c.entry) << "leftover";
+    EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries(dataDir.string(), c.onlyFor), c.removed ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(dataDir / c.entry), !c.removed);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "qv.dat"));
+    EXPECT_EQ(WarningCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LeftoverTemporaryNameTest,
+    ::testing::Values(LeftoverCase{"qv.dat.tmp.4242.0", "", true},
+                      LeftoverCase{"playerprefs.txt.tmp.1.17", "", true},
+                      LeftoverCase{"qv.dat.tmp.4242.0", "qv.dat", true},
+                      LeftoverCase{"qv.dat.bak.tmp.4242.0", "qv.dat", false},
+                      LeftoverCase{"old.qv.dat.tmp.4242.0", "qv.dat", false},
+                      LeftoverCase{"qv.dat.tmp.4242", "", false},
+                      LeftoverCase{"qv.dat.tmp.4242.0.1", "", false},
+                      LeftoverCase{"qv.dat.tmp.4242.", "", false},
+                      LeftoverCase{"qv.dat.tmp..0", "", false},
+                      LeftoverCase{"qv.dat.tmp.x1.0", "", false},
+                      LeftoverCase{"qv.dat.tmp.-1.0", "", false},
+                      LeftoverCase{"qv.dat.temp.4242.0", "", false},
+                      LeftoverCase{".tmp.4242.0", "", false},
+                      LeftoverCase{"notes.txt", "", false}),
+    [](const ::testing::TestParamInfo<LeftoverCase>& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.entry;
+        if (*info.param.onlyFor) name += std::string("_of_") + info.param.onlyFor;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(AtomicFileTest, LeftoverLinksGoUnfollowedWhileFoldersAndPipesStay) {
+    namespace fs = std::filesystem;
+    const fs::path outside = dataDir.parent_path() / "outside.txt";
+    std::ofstream(outside) << "not the game's";
+    fs::create_symlink(outside, dataDir / "qv.dat.tmp.1.1");
+    fs::create_symlink("/dev/zero", dataDir / "qv.dat.tmp.1.2");
+    fs::create_symlink(dataDir / "nowhere", dataDir / "qv.dat.tmp.1.3");
+    fs::create_directories(dataDir / "qv.dat.tmp.1.4");
+    std::ofstream(dataDir / "qv.dat.tmp.1.4" / "qv.dat.tmp.5.6") << "inside a folder";
+    ASSERT_EQ(::mkfifo((dataDir / "qv.dat.tmp.1.5").c_str(), 0600), 0);
+
+    EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries(dataDir.string()), 3);
+    EXPECT_EQ(EntryNames(dataDir), (Names{"qv.dat.tmp.1.4", "qv.dat.tmp.1.5"}));
+    EXPECT_EQ(EntryNames(dataDir / "qv.dat.tmp.1.4"), Names{"qv.dat.tmp.5.6"})
+        << "not recursed into";
+    EXPECT_EQ(Read(outside.string()), "not the game's");
+    // A folder not made yet holds none.
+    EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries((dataDir / "cloud").string()), 0);
+    EXPECT_EQ(WarningCount(), 0);
 }
 
 }  // namespace

@@ -2,8 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -70,6 +79,59 @@ TEST_F(AnalyticsSdkTest, DisabledCollectionDropsEvents) {
     EXPECT_TRUE(sdk.LoggedEvents().empty());
     EXPECT_TRUE(sdk.UserProperties().empty());
     EXPECT_FALSE(std::filesystem::exists(sdk.EventFilePath()));
+}
+
+TEST_F(AnalyticsSdkTest, ALogThatIsNotARegularFileIsOneErrorNamingItAndTheEventsGoOnWithoutIt) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = dataDir.parent_path() / "elsewhere.jsonl";
+    std::vector<testing_support::Damage> damages = testing_support::DamageOfAnyFile();
+    damages.push_back({"a link to a file elsewhere", [&](const fs::path& path) {
+                           std::ofstream(elsewhere).flush();
+                           fs::create_symlink(elsewhere, path);
+                       }});
+    int reader = -1;  // a pipe with a reader takes writes without waiting
+    damages.push_back({"a pipe someone reads", [&](const fs::path& path) {
+                           ::mkfifo(path.c_str(), 0600);
+                           reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+                       }});
+    for (const testing_support::Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        engine::Engine::Reset();
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        engine::Log::ClearCapture();
+        AnalyticsSdk& sdk = AnalyticsSdk::Get();
+        const fs::path log = sdk.EventFilePath();
+        fs::remove_all(log);
+        damage.make(log);
+
+        // Logged on a thread with a deadline, so a writer that waits on the pipe fails the test
+        // instead of holding the suite; a reader opened then lets it go.
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            sdk.LogEvent("first");
+            sdk.LogEvent("second");
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool waited = !done;
+        const int release = waited ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        writer.join();
+        if (release >= 0) ::close(release);
+        EXPECT_FALSE(waited) << "logging waited on the file";
+
+        EXPECT_EQ(sdk.LoggedEvents().size(), 2u);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error,
+                                     "[AnalyticsSdk] cannot write " + log.string()),
+                  1);
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(log))) << "left as it was";
+    }
+    EXPECT_EQ(fs::file_size(elsewhere), 0u) << "nothing written through the link";
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing written into the pipe";
+    ::close(reader);
 }
 
 }  // namespace
