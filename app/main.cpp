@@ -77,10 +77,7 @@ void RemoveLeftoverTemporaries(const std::string& dataDir) {
     engine::Application::SetPersistentDataPath(dataDir);  // the slots' folder lies in it
     AtomicFile::RemoveLeftoverTemporaries(
         engine::LocalSavedGames::DataPath("slot").parent_path().string());
-    // Named as PlayerDataManager names its legacy copy.
-    std::string folder = dataDir;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const fs::path legacy = folder + ".dat";
+    const fs::path legacy = velbrook::PlayerDataManager::GetLegacySaveFilePath();
     const fs::path beside = legacy.has_parent_path() ? legacy.parent_path() : fs::path(".");
     AtomicFile::RemoveLeftoverTemporaries(beside.string(), legacy.filename().string());
 }

@@ -320,8 +320,9 @@ public:
     /// preferred file, then the legacy copy). Never fails to its caller: failures are logged.
     void SavePlayerData();
     std::string GetPreferredSaveFilePath() const;
-    /// The persistent folder's path with ".dat" appended: a file beside the folder.
-    std::string GetLegacySaveFilePath() const;
+    /// The persistent folder's path with ".dat" appended: a file beside the folder. Known
+    /// before the record exists, so the start can tidy its leftovers.
+    static std::string GetLegacySaveFilePath();
     /// The preferred file if it exists, else the legacy file if it exists, else nothing.
     std::optional<std::string> GetExistingSaveFilePath() const;
     /// Classifies a loaded record and repairs it in place.

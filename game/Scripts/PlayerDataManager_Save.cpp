@@ -47,7 +47,7 @@ std::string PlayerDataManager::GetPreferredSaveFilePath() const {
     return (fs::path(engine::Application::persistentDataPath()) / SAVE_FILENAME).string();
 }
 
-std::string PlayerDataManager::GetLegacySaveFilePath() const {
+std::string PlayerDataManager::GetLegacySaveFilePath() {
     std::string folder = engine::Application::persistentDataPath();
     // A trailing separator would put the file inside the folder instead of beside it.
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
