@@ -75,8 +75,7 @@ void RemoveLeftoverTemporaries(const std::string& dataDir) {
     using engine::AtomicFile;
     AtomicFile::RemoveLeftoverTemporaries(dataDir);
     engine::Application::SetPersistentDataPath(dataDir);  // the slots' folder lies in it
-    AtomicFile::RemoveLeftoverTemporaries(
-        engine::LocalSavedGames::DataPath("slot").parent_path().string());
+    AtomicFile::RemoveLeftoverTemporaries(engine::LocalSavedGames::Folder().string());
     const fs::path legacy = velbrook::PlayerDataManager::GetLegacySaveFilePath();
     const fs::path beside = legacy.has_parent_path() ? legacy.parent_path() : fs::path(".");
     AtomicFile::RemoveLeftoverTemporaries(beside.string(), legacy.filename().string());

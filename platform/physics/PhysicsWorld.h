@@ -39,10 +39,10 @@ class Transform;
 /// goes to each side that heard the enter).
 ///
 /// A message goes to every enabled behaviour whose class takes it (Behaviour::messages) on the
-/// collider's object and, when it differs, on its rigid body's object. Trigger pairs are per collider (each child of a compound on its
-/// own), and so are collision enters. A collider that leaves the simulation (disabled,
-/// deactivated, destroyed, or its body gone) gets its trigger exits at once, from the call that
-/// removed it, while it is still alive.
+/// collider's object and, when it differs, on its rigid body's object. Trigger pairs are per
+/// collider (each child of a compound on its own), and so are collision enters. A collider
+/// that leaves the simulation (disabled, deactivated, destroyed, or its body gone) gets its
+/// trigger exits at once, from the call that removed it, while it is still alive.
 ///
 /// Collision filtering keeps triggers out of the solver and pairs objects the way scenes
 /// expect: dynamic bodies meet everything; kinematic bodies meet dynamic bodies and triggers;

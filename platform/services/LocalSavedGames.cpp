@@ -19,7 +19,6 @@ constexpr const char* DIGEST_KEY = "data_sha256";
 // Metadata is one flat object.
 constexpr int MAX_METADATA_DEPTH = 2;
 
-std::filesystem::path Folder() { return std::filesystem::path(Application::persistentDataPath()) / "cloud"; }
 
 /// Slot names come from the game, but a name must never leave the cloud folder.
 bool SafeName(const std::string& filename) {
@@ -50,6 +49,7 @@ bool Describes(const CappedFile::Object& meta, const std::string& digest) {
 
 }  // namespace
 
+std::filesystem::path LocalSavedGames::Folder() { return std::filesystem::path(Application::persistentDataPath()) / "cloud"; }
 std::filesystem::path LocalSavedGames::DataPath(const std::string& filename) { return Folder() / (filename + ".dat"); }
 
 std::filesystem::path LocalSavedGames::MetadataPath(const std::string& filename) {

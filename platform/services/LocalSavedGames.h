@@ -31,6 +31,8 @@ public:
     /// Far above what metadata holds; a larger file reads as absent metadata.
     static constexpr std::size_t MAX_METADATA_BYTES = 64 * 1024;
 
+    /// The folder of the slots, inside the persistent folder.
+    static std::filesystem::path Folder();
     static std::filesystem::path DataPath(const std::string& filename);
     static std::filesystem::path MetadataPath(const std::string& filename);
     static std::filesystem::path NextMetadataPath(const std::string& filename);

@@ -2,12 +2,17 @@
 
 // Damaged and hostile files from outside, put in place of a file the code under test reads.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -59,6 +64,25 @@ inline std::vector<Damage> DamageOfAnyFile() {
              ::mkfifo(path.c_str(), 0600);
          }},
     };
+}
+
+/// Runs `work` on a thread and waits for it up to 10 s. A call still stuck then (on the pipe
+/// at `path`) is let go by a reader opened there, so the test fails instead of holding the
+/// suite. True when it had to be let go.
+inline bool WaitedOnFile(const std::filesystem::path& path, const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool waited = !done;
+    const int release = waited ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    worker.join();
+    if (release >= 0) ::close(release);
+    return waited;
 }
 
 /// Text for a JSON object file: damage of its structure rather than of its fields.

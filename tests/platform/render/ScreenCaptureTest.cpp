@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
@@ -31,21 +25,10 @@ TEST_F(ScreenCaptureTest, APipeOrALinkAtTheNameIsReplacedByTheShotAndAFolderIsOn
         damage.make(shot);
         const bool folder = fs::is_directory(fs::symlink_status(shot));
 
-        // Captured on a thread with a deadline, so a capture that waits on the pipe fails the
-        // test instead of holding the suite; a reader opened then lets it go.
-        std::atomic<bool> done{false};
+        // A capture that waits on the pipe fails the test instead of holding the suite.
         bool captured = false;
-        std::thread capture([&] {
-            captured = ScreenCapture::CaptureScreenshot(shot.string());
-            done = true;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const bool waited = !done;
-        const int release = waited ? ::open(shot.c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        capture.join();
-        if (release >= 0) ::close(release);
+        const bool waited = testing_support::WaitedOnFile(
+            shot, [&] { captured = ScreenCapture::CaptureScreenshot(shot.string()); });
         EXPECT_FALSE(waited) << "the capture waited on the file";
 
         EXPECT_EQ(captured, !folder);

@@ -6,11 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
@@ -104,21 +101,11 @@ TEST_F(AnalyticsSdkTest, ALogThatIsNotARegularFileIsOneErrorNamingItAndTheEvents
         fs::remove_all(log);
         damage.make(log);
 
-        // Logged on a thread with a deadline, so a writer that waits on the pipe fails the test
-        // instead of holding the suite; a reader opened then lets it go.
-        std::atomic<bool> done{false};
-        std::thread writer([&] {
+        // A writer that waits on the pipe fails the test instead of holding the suite.
+        const bool waited = testing_support::WaitedOnFile(log, [&] {
             sdk.LogEvent("first");
             sdk.LogEvent("second");
-            done = true;
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const bool waited = !done;
-        const int release = waited ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        writer.join();
-        if (release >= 0) ::close(release);
         EXPECT_FALSE(waited) << "logging waited on the file";
 
         EXPECT_EQ(sdk.LoggedEvents().size(), 2u);
